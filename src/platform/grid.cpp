@@ -1,0 +1,210 @@
+#include "grid.h"
+
+#include "twips.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace zem {
+
+namespace {
+const int kBackRole = Qt::UserRole + 1; // a back colour set by the program
+const int kForeRole = Qt::UserRole + 2;
+}
+
+Grid::Grid(QWidget* parent)
+    : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(true);
+    setCornerButtonEnabled(false);
+}
+
+void Grid::setRows(int n)
+{
+    setRowCount(std::max(0, n));
+    applyFixedLook();
+}
+
+void Grid::setCols(int n)
+{
+    setColumnCount(std::max(0, n));
+    applyFixedLook();
+}
+
+void Grid::setFixedRows(int n)
+{
+    m_fixedRows = n;
+    applyFixedLook();
+}
+
+void Grid::setFixedCols(int n)
+{
+    m_fixedCols = n;
+    applyFixedLook();
+}
+
+QTableWidgetItem* Grid::itemAt(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return nullptr;
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem();
+        const bool fixed = row < m_fixedRows || col < m_fixedCols;
+        if (fixed) {
+            it->setFlags(Qt::ItemIsEnabled);
+            it->setBackground(palette().button());
+        }
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+const QTableWidgetItem* Grid::itemAtConst(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return nullptr;
+    return item(row, col);
+}
+
+QString Grid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem* it = itemAtConst(row, col);
+    return it ? it->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (QTableWidgetItem* it = itemAt(row, col))
+        it->setText(text);
+}
+
+QColor Grid::cellBackColor(int row, int col) const
+{
+    const QTableWidgetItem* it = itemAtConst(row, col);
+    return it ? it->data(kBackRole).value<QColor>() : QColor();
+}
+
+void Grid::setCellBackColor(int row, int col, const QColor& color)
+{
+    QTableWidgetItem* it = itemAt(row, col);
+    if (!it)
+        return;
+    it->setData(kBackRole, color);
+    const bool fixed = row < m_fixedRows || col < m_fixedCols;
+    if (color.isValid())
+        it->setBackground(color);
+    else
+        it->setBackground(fixed ? palette().button() : QBrush());
+}
+
+QColor Grid::cellForeColor(int row, int col) const
+{
+    const QTableWidgetItem* it = itemAtConst(row, col);
+    return it ? it->data(kForeRole).value<QColor>() : QColor();
+}
+
+void Grid::setCellForeColor(int row, int col, const QColor& color)
+{
+    QTableWidgetItem* it = itemAt(row, col);
+    if (!it)
+        return;
+    it->setData(kForeRole, color);
+    it->setForeground(color.isValid() ? QBrush(color) : QBrush());
+}
+
+void Grid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    if (QTableWidgetItem* it = itemAt(row, col))
+        it->setTextAlignment(alignment);
+}
+
+void Grid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    for (int r = 0; r < rowCount(); ++r)
+        setCellAlignment(r, col, alignment);
+}
+
+double Grid::colWidthTwips(int col) const { return pixelsToTwips(columnWidth(col)); }
+
+void Grid::setColWidthTwips(int col, double twips) { setColumnWidth(col, twipsToPixels(twips)); }
+
+double Grid::rowHeightTwips(int row) const { return pixelsToTwips(rowHeight(row)); }
+
+void Grid::setRowHeightTwips(int row, double twips) { setRowHeight(row, twipsToPixels(twips)); }
+
+void Grid::setRow(int r) { setCurrentCell(r, std::max(0, currentColumn())); }
+
+void Grid::setCol(int c) { setCurrentCell(std::max(0, currentRow()), c); }
+
+void Grid::removeGridRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        removeRow(row);
+}
+
+void Grid::clearTexts()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setText(QString());
+}
+
+void Grid::sortRowsByText(int keyCol, int firstRow, bool ascending)
+{
+    sortRows(firstRow, [this, keyCol, ascending](int a, int b) {
+        const QString ta = textMatrix(a, keyCol);
+        const QString tb = textMatrix(b, keyCol);
+        const int c = QString::compare(ta, tb, Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+}
+
+void Grid::sortRows(int firstRow, const std::function<bool(int, int)>& lessThan)
+{
+    const int n = rowCount() - firstRow;
+    if (n < 2)
+        return;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), firstRow);
+    std::stable_sort(order.begin(), order.end(), lessThan);
+    // Take the rows out and put them back in the new order.
+    std::vector<std::vector<QTableWidgetItem*>> taken(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto& row = taken[static_cast<std::size_t>(i)];
+        row.reserve(static_cast<std::size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c)
+            row.push_back(takeItem(firstRow + i, c));
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto& row = taken[static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - firstRow)];
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(firstRow + i, c, row[static_cast<std::size_t>(c)]);
+    }
+}
+
+void Grid::applyFixedLook()
+{
+    auto look = [this](int r, int c) {
+        QTableWidgetItem* it = itemAt(r, c);
+        it->setFlags(Qt::ItemIsEnabled);
+        if (!it->data(kBackRole).value<QColor>().isValid())
+            it->setBackground(palette().button());
+    };
+    for (int r = 0; r < std::min(m_fixedRows, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            look(r, c);
+    for (int r = m_fixedRows; r < rowCount(); ++r)
+        for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
+            look(r, c);
+}
+
+} // namespace zem

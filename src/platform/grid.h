@@ -1,0 +1,69 @@
+#pragma once
+// The program's table of text cells. Row 0 is an ordinary row that serves as
+// the header; cells are addressed by row and column; the number of rows and
+// columns can be set; cells carry text, back and fore colours; column widths
+// are given in twips; rows sort stably by the text of one column.
+
+#include <QColor>
+#include <QTableWidget>
+#include <functional>
+
+namespace zem {
+
+class Grid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    int rows() const { return rowCount(); }
+    void setRows(int n);
+    int cols() const { return columnCount(); }
+    void setCols(int n);
+
+    // Fixed rows and columns are shown in the header colour and not selected.
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    QColor cellBackColor(int row, int col) const; // invalid colour: the grid's default
+    void setCellBackColor(int row, int col, const QColor& color);
+    QColor cellForeColor(int row, int col) const; // invalid colour: the grid's default
+    void setCellForeColor(int row, int col, const QColor& color);
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+    void setColAlignment(int col, Qt::Alignment alignment);
+
+    double colWidthTwips(int col) const;
+    void setColWidthTwips(int col, double twips);
+    double rowHeightTwips(int row) const;
+    void setRowHeightTwips(int row, double twips);
+
+    // The current cell (the grid's Row and Col).
+    int row() const { return currentRow(); }
+    int col() const { return currentColumn(); }
+    void setRow(int r);
+    void setCol(int c);
+
+    void removeGridRow(int row);
+    void clearTexts(); // every cell's text, colours kept
+
+    // Stable ascending (or descending) sort of rows [firstRow, rows()) by the
+    // text of `keyCol`, compared character by character. Rows carry their
+    // texts and colours with them.
+    void sortRowsByText(int keyCol, int firstRow = 1, bool ascending = true);
+    // The same with a caller's ordering (less-than on two rows).
+    void sortRows(int firstRow, const std::function<bool(int, int)>& lessThan);
+
+private:
+    QTableWidgetItem* itemAt(int row, int col);
+    const QTableWidgetItem* itemAtConst(int row, int col) const;
+    void applyFixedLook();
+
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+};
+
+} // namespace zem

@@ -1,0 +1,137 @@
+#include "prompts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace zem {
+
+namespace {
+
+class QtPrompts final : public Prompts {
+public:
+    Answer message(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+        box.setText(text);
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        // Window-modal only: the help window stays usable beside it.
+        box.setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        switch (clicked) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Ok: return Answer::Ok;
+        default:
+            // Escape or the close box.
+            if (buttons == Buttons::Ok)
+                return Answer::Ok;
+            if (buttons == Buttons::YesNo)
+                return Answer::No;
+            return Answer::Cancel;
+        }
+    }
+
+    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title.isEmpty() ? programTitle() : title, prompt,
+                                                   QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    bool openFile(QWidget* parent, FileDialogRequest& request) override { return fileDialog(parent, request, false); }
+    bool saveFile(QWidget* parent, FileDialogRequest& request) override { return fileDialog(parent, request, true); }
+
+    std::optional<QColor> color(QWidget* parent, const QColor& initial) override
+    {
+        const QColor c = QColorDialog::getColor(initial, parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+private:
+    static bool fileDialog(QWidget* parent, FileDialogRequest& request, bool save)
+    {
+        QFileDialog dialog(parent, request.title);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The program asks its own overwrite question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setDefaultSuffix(QString());
+        const QStringList filters = qtFilterFromProgramFilter(request.filter).split(QStringLiteral(";;"));
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+        if (!request.fileName.isEmpty())
+            dialog.selectFile(request.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        request.fileName = dialog.selectedFiles().constFirst();
+        request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return true;
+    }
+};
+
+std::unique_ptr<Prompts>& current()
+{
+    static std::unique_ptr<Prompts> p = std::make_unique<QtPrompts>();
+    return p;
+}
+
+} // namespace
+
+Prompts& prompts() { return *current(); }
+
+std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p)
+{
+    auto previous = std::move(current());
+    current() = p ? std::move(p) : std::make_unique<QtPrompts>();
+    return previous;
+}
+
+QString qtFilterFromProgramFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        const QString patterns = parts.at(i + 1);
+        QString spaced = patterns;
+        spaced.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses of the description.
+        if (!description.contains(QLatin1Char('(')))
+            description += QStringLiteral(" (") + spaced + QLatin1Char(')');
+        else
+            description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed()
+                + QStringLiteral(" (") + spaced + QLatin1Char(')');
+        out << description;
+    }
+    if (out.isEmpty())
+        out << filter;
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace zem

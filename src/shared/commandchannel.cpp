@@ -1,0 +1,26 @@
+#include "commandchannel.h"
+
+namespace zem {
+
+void CommandChannel::on(const QString& code, std::function<void()> operation)
+{
+    m_entries.push_back({code, std::move(operation)});
+}
+
+bool CommandChannel::send(const QString& code)
+{
+    m_text = code;
+    bool ran = false;
+    // Each test reads the pending text anew, as the box would be read again.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_text == m_entries[i].code) {
+            ran = true;
+            const auto operation = m_entries[i].operation; // may outlive a re-registration
+            operation();
+        }
+    }
+    m_text.clear();
+    return ran;
+}
+
+} // namespace zem

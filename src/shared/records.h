@@ -1,0 +1,115 @@
+#pragma once
+// The values the windows share: one instance of each record for the whole
+// program, reached through zem::shared().
+
+#include <QColor>
+#include <QString>
+#include <QVector>
+
+namespace zem {
+
+// The fitted probit line, written by the fit and read by the results window,
+// the calculators, the comparison and the graphs.
+struct FittedLine {
+    double DoseScaleFactor = 1;
+    double GValue = 0;
+    double HeterogeneityFactor = 1;
+    double TValue = 0;
+    double Slope = 0;
+    double SumNW = 0;
+    double MeanLogDose = 0;
+    double Sxx = 0;
+    double MeanProbit = 0;
+    double SlopeSE = 0;
+};
+
+// Registers through which a caller hands a number to a service (formatting,
+// calculators on the fitted line, chi-square tail) and reads its result.
+struct CalcRegisters {
+    double WorkValue = 0;
+    QString WorkText;
+    double UpperLimit = 0;
+    double LowerLimit = 0;
+    double LimitsLogDose = 0;
+};
+
+// Factor name, unit and abbreviation in effect for the current line.
+struct LineLabels {
+    QString FactorName;
+    QString FactorUnit;
+    QString LineAbbreviation;
+};
+
+// Where a replicate's total and response % stand in the data sheet, and
+// whether each dose has its own control.
+struct DataSheetLayout {
+    int TotalColumn = 0;
+    int ResponseColumn = 0;
+    bool ControlPerTreatmentMode = false;
+};
+
+struct InfoSheet {
+    QString TreatmentName;
+    QString TreatedTarget;
+    QString ExperimentDate;
+    QString MoreInformation;
+};
+
+struct AppSettings {
+    QString ApplicationFolder;
+    QString QuoteChar = QStringLiteral("\"");
+    int MinFormHeight = 8400; // twips
+    int MinFormWidth = 11700; // twips
+    QString CurrentHelpPage;
+};
+
+struct ImportState {
+    QString ExcelSheetName;
+    bool ExcelHeaderRow = false;
+    bool ImportPending = false;
+};
+
+// Doses at 1 % and 99 % response of the current line (unrounded).
+struct ResponseDoseRange {
+    double DoseAt1Percent = 0;
+    double DoseAt99Percent = 0;
+};
+
+// Failure report of a comparison run, written by the silent fit.
+struct BatchStatus {
+    QString BatchLineName;
+    int BatchFailed = 0;
+    QString BatchMessage;
+};
+
+struct ComparisonColumns {
+    QVector<int> columns;
+};
+
+struct ComparisonGraphData {
+    double GraphLogMin = 0;
+    double GraphLogMax = 0;
+    QVector<QColor> LineColors;
+    QVector<int> LineStyles;
+};
+
+struct SharedState {
+    FittedLine fittedLine;
+    CalcRegisters calcRegisters;
+    LineLabels lineLabels;
+    DataSheetLayout dataSheetLayout;
+    InfoSheet infoSheet;
+    AppSettings appSettings;
+    ImportState importState;
+    bool DataChanged = false;
+    ResponseDoseRange responseDoseRange;
+    BatchStatus batchStatus;
+    ComparisonColumns comparisonColumns;
+    ComparisonGraphData comparisonGraphData;
+};
+
+SharedState& shared();
+// Back to the values at start-up (tests).
+void resetShared();
+
+} // namespace zem

@@ -1,0 +1,88 @@
+#include "scriptedprompts.h"
+
+namespace zem::test {
+
+std::optional<Reply> ScriptedPrompts::next()
+{
+    if (m_script.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    Reply r = std::move(m_script.front());
+    m_script.pop_front();
+    return r;
+}
+
+QStringList ScriptedPrompts::messages() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        if (s.kind == Shown::Message)
+            out << s.text;
+    return out;
+}
+
+QString ScriptedPrompts::lastMessage() const
+{
+    const QStringList m = messages();
+    return m.isEmpty() ? QString() : m.last();
+}
+
+Answer ScriptedPrompts::message(QWidget*, const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    m_shown.push_back({Shown::Message, text, title.isEmpty() ? programTitle() : title, buttons, icon, {}, {}});
+    const auto r = next();
+    if (r && r->m_answer)
+        return *r->m_answer;
+    if (r && r->m_cancel)
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+}
+
+std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, const QString& title,
+                                              const QString& defaultText)
+{
+    m_shown.push_back({Shown::Input, prompt, title.isEmpty() ? programTitle() : title, Buttons::OkCancel,
+                       Icon::None, {}, defaultText});
+    const auto r = next();
+    if (!r || r->m_cancel || !r->m_hasText)
+        return std::nullopt;
+    return r->m_text;
+}
+
+bool ScriptedPrompts::fileDialog(Shown::Kind kind, FileDialogRequest& request)
+{
+    m_shown.push_back({kind, request.title, request.title, Buttons::OkCancel, Icon::None, request.filter,
+                       request.fileName});
+    const auto r = next();
+    if (!r || r->m_cancel || !r->m_hasText)
+        return false;
+    request.fileName = r->m_text;
+    if (r->m_filterIndex > 0)
+        request.filterIndex = r->m_filterIndex;
+    return true;
+}
+
+bool ScriptedPrompts::openFile(QWidget*, FileDialogRequest& request) { return fileDialog(Shown::OpenFile, request); }
+
+bool ScriptedPrompts::saveFile(QWidget*, FileDialogRequest& request) { return fileDialog(Shown::SaveFile, request); }
+
+std::optional<QColor> ScriptedPrompts::color(QWidget*, const QColor& initial)
+{
+    m_shown.push_back({Shown::Color, {}, {}, Buttons::OkCancel, Icon::None, {}, initial.name()});
+    const auto r = next();
+    if (!r || r->m_cancel || !r->m_color.isValid())
+        return std::nullopt;
+    return r->m_color;
+}
+
+PromptsScope::PromptsScope()
+{
+    auto p = std::make_unique<ScriptedPrompts>();
+    m_prompts = p.get();
+    m_previous = installPrompts(std::move(p));
+}
+
+PromptsScope::~PromptsScope() { installPrompts(std::move(m_previous)); }
+
+} // namespace zem::test
