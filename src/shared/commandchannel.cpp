@@ -1,6 +1,17 @@
 #include "commandchannel.h"
 
+#include <QHash>
+
 namespace zem {
+
+CommandChannel& commandChannel(const QString& name)
+{
+    static QHash<QString, CommandChannel*> channels;
+    CommandChannel*& c = channels[name];
+    if (!c)
+        c = new CommandChannel(); // lives for the whole program
+    return *c;
+}
 
 void CommandChannel::on(const QString& code, std::function<void()> operation)
 {

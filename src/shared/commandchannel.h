@@ -19,6 +19,8 @@ public:
     bool send(const QString& code);
     // The pending text: the code being handled, empty at rest.
     const QString& text() const { return m_text; }
+    // Forgets every operation (its window is gone).
+    void clear() { m_entries.clear(); }
 
 private:
     struct Entry {
@@ -28,5 +30,11 @@ private:
     std::vector<Entry> m_entries;
     QString m_text;
 };
+
+// The program's channels by name: "MainCommand", "FileOptionsCommand",
+// "OutPutCommand", "RtvinCommand", "RtvoutCommand", "FormCustomLineCommand".
+// A window adds its operations when it is created and clears them when it
+// is destroyed; a sender writes a code with commandChannel(name).send(code).
+CommandChannel& commandChannel(const QString& name);
 
 } // namespace zem
