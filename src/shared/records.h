@@ -103,6 +103,8 @@ struct SharedState {
     ImportState importState;
     bool DataChanged = false;
     ResponseDoseRange responseDoseRange;
+    // Degrees of freedom of the last fitted line (dose groups less 2).
+    int DegreesOfFreedom = 0;
     BatchStatus batchStatus;
     ComparisonColumns comparisonColumns;
     ComparisonGraphData comparisonGraphData;
