@@ -1,10 +1,12 @@
 // Zem Line: probit analysis of quantal dose-response bioassays.
 
+#include "linedata/linedatawindows.h"
+#include "linedata/splash.h"
 #include "platform/appfolder.h"
+#include "statistics/statisticswindows.h"
+#include "tools/toolwindows.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QPushButton>
 
 int main(int argc, char** argv)
 {
@@ -12,9 +14,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zem Line"));
     zem::initApplicationFolder();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zem Line"));
-    window.resize(640, 480);
-    window.show();
+    zem::registerLineDataWindows();
+    zem::registerStatisticsWindows();
+    zem::registerToolWindows();
+
+    // The splash plays its frames, creates the main window and hands over
+    // to it; closing the main window ends the program.
+    auto* splash = new zem::Logo;
+    splash->show();
     return QApplication::exec();
 }
