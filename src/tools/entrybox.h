@@ -1,0 +1,46 @@
+#pragma once
+// The numeric entry box of the tool windows: selects its whole text when it
+// gets the focus, hands arrow and Enter keys to its window before they act,
+// filters typed characters, and reports when the focus leaves it for another
+// control of the program (not when a popup opens or the program loses focus).
+
+#include <QLineEdit>
+#include <functional>
+
+namespace zem::tools {
+
+class EntryBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EntryBox(QWidget* parent = nullptr);
+
+    // Where a selection starts, or the caret when nothing is selected.
+    int selStart() const;
+    bool caretAtStart() const { return selStart() == 0; }
+    bool caretAtEnd() const { return selStart() == text().size(); }
+
+    // Key down, before the key acts: return true when the key was used.
+    std::function<bool(QKeyEvent*)> onKeyDown;
+    // A typed character (Backspace is 8, Enter 13): return true to let it
+    // act on the text; Enter never reaches the text.
+    std::function<bool(QChar)> onKeyPress;
+    // The focus has moved to another control of the program.
+    std::function<void()> onLeft;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The character a key event types, as the key filters see it: printable
+// characters, Backspace (8), Enter (13) and the control characters of
+// Ctrl+letter shortcuts; a null QChar for keys that type nothing (arrows,
+// Delete, Escape, function keys).
+QChar typedCharacter(const QKeyEvent* event);
+
+// Moves the focus to a control the way a key does (the control then selects
+// its text as usual).
+void moveFocus(QWidget* target);
+
+} // namespace zem::tools
