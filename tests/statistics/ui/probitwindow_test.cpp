@@ -303,6 +303,19 @@ TEST_F(ProbitWindowTest, TabSwitchMovesTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), box("Text1"));
 }
 
+TEST_F(ProbitWindowTest, ComingBackFromAnotherWindowFocusesTheFirstBox)
+{
+    ASSERT_TRUE(open());
+    box("Text2")->setFocus();
+    QWidget help;
+    help.show();
+    help.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), box("Text1"));
+}
+
 TEST_F(ProbitWindowTest, ArrowFallsAndParks)
 {
     ASSERT_TRUE(open());
