@@ -241,6 +241,11 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
     const QString undefinedMessage = lines({QStringLiteral("The weighted fit of your data has no defined slope"),
                                             QStringLiteral("so your data can't be calculated")});
     std::vector<double> deviation(static_cast<std::size_t>(n), 0.0);
+    // The working-probit calculator rewrites its percentage box the same way
+    // on every call; do it once per dose.
+    std::vector<QString> workingPercent(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        workingPercent[static_cast<std::size_t>(j)] = RewriteWorkingPercentText(rows[static_cast<std::size_t>(j)].corrected);
     double syy = 0, sxy = 0;
     int extraPasses = 0;
     bool unsettled = false;
@@ -251,7 +256,7 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
             const auto uj = static_cast<std::size_t>(j);
             const double x = xRounded[uj];
             const double expected = (x - line.MeanLogDose) * line.Slope + line.MeanProbit;
-            const WorkingProbitResult wp = WorkingProbitAndWeight(plainText(expected), rows[uj].corrected);
+            const WorkingProbitResult wp = ComputeWorkingProbit(plainText(expected), workingPercent[uj]);
             const double w = numberOr(wp.weightingCoefficient, 0);
             const double y = numberOr(wp.workingProbit, 0);
             const double nw = weightN[uj] * w;
