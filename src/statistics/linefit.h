@@ -102,8 +102,9 @@ struct LineFitResult {
 
     // Statistics table OutPut.Grid22, rows 0..5 (slope, chi-square, p, h, g,
     // r), columns 1 and 2 (column 0 holds the row titles, which the results
-    // window writes itself; it stays empty here). Cells not written by the
-    // fit are empty and not red, so copying all of them clears old marks.
+    // window writes itself; it stays empty here: copy columns 1 and 2
+    // only). Cells not written by the fit are empty and not red, so copying
+    // all of them clears the marks of an earlier line.
     std::array<std::array<StatisticsCell, 3>, 6> statistics;
 
     // Note box OutPut.Text8 and the LD table's tool tip: the g note (empty

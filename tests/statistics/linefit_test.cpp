@@ -654,3 +654,18 @@ TEST_F(LineFit, CalculatorsOnALineWithoutSlopeGiveNoAnswer)
     EXPECT_EQ(r.UpperLimit, 0);
     EXPECT_FALSE(doseForResponse(l, 50).defined);
 }
+
+TEST_F(LineFit, GroupSizesEnterTheWeightsAsWholeNumbersHalvesToEven)
+{
+    const auto sumNW = [](const char* total) {
+        std::vector<FitDoseRow> rows = doseRows(kGoodLine);
+        for (FitDoseRow& row : rows)
+            row.total = QString::fromLatin1(total);
+        const LineFitResult res = fitLine(rows, {});
+        EXPECT_TRUE(res.fitted());
+        return res.line.SumNW;
+    };
+    EXPECT_DOUBLE_EQ(sumNW("50.5"), sumNW("50"));
+    EXPECT_DOUBLE_EQ(sumNW("51.5"), sumNW("52"));
+    EXPECT_NE(sumNW("50"), sumNW("51"));
+}
