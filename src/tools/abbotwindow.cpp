@@ -25,20 +25,11 @@ using T = FormulaTerm;
 
 namespace {
 
-QFont timesFont(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont timesFont(double points, bool bold = false) { return classicSerifFont(points, bold); }
 
 QFont linkFont()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(9.75);
+    QFont f = classicSansFont(9.75);
     f.setUnderline(true);
     return f;
 }
@@ -93,6 +84,7 @@ AbbotWindow::AbbotWindow(QWidget* parent)
     setWindowIcon(reductionWindowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(8835, 6120));
+    setFont(classicSansFont());
 
     m_tab->setObjectName(QStringLiteral("Tab1"));
     m_tab->tabBar()->setFont(timesFont(11.25));
@@ -213,6 +205,7 @@ void AbbotWindow::buildAbbottTab()
     QWidget* page = m_tab->page(AbbottTab);
     m_formulas[AbbottTab].formula = Formula::Abbott;
     auto* frame = new FormulaFrame(page);
+    frame->setAutoFillBackground(true);
     frame->setObjectName(QStringLiteral("Frame3"));
     m_tab->place(frame, 1125, 1125, 6315, 1080);
     frame->addFormula({T::word(QStringLiteral("Corrected % = 100 *  (1")), T::minus(),
@@ -224,8 +217,8 @@ void AbbotWindow::buildAbbottTab()
                      300);
 
     addRules(page, 2265, 3150);
-    addLabel(page, QStringLiteral("Label59"), QStringLiteral("Insects population after treatment"), 1575, 2310,
-             3000, 225);
+    addLabel(page, QStringLiteral("Label59"), QStringLiteral("Insects population after treatment"), 1200, 2310,
+             3800, 225);
     QLabel* treated = addLabel(page, QStringLiteral("Label43"), QStringLiteral("treated"), 2175, 2535, 840, 225);
     QLabel* control = addLabel(page, QStringLiteral("Label44"), QStringLiteral("control"), 3150, 2535, 840, 225);
     treated->setToolTip(QStringLiteral("Population in treated plot after treatment"));
@@ -245,6 +238,7 @@ void AbbotWindow::buildHendersonTab()
     QWidget* page = m_tab->page(HendersonTab);
     m_formulas[HendersonTab].formula = Formula::HendersonTilton;
     auto* frame = new FormulaFrame(page);
+    frame->setAutoFillBackground(true);
     frame->setObjectName(QStringLiteral("Frame2"));
     m_tab->place(frame, 1050, 1125, 6315, 1155);
     frame->addFormula(
@@ -279,6 +273,7 @@ void AbbotWindow::buildSchneiderTab()
     QWidget* page = m_tab->page(SchneiderTab);
     m_formulas[SchneiderTab].formula = Formula::SchneiderOrelli;
     auto* frame = new FormulaFrame(page);
+    frame->setAutoFillBackground(true);
     frame->setObjectName(QStringLiteral("Frame1"));
     m_tab->place(frame, 975, 1125, 6315, 1155);
     frame->addFormula({T::word(QStringLiteral("Corrected % =")),
@@ -306,7 +301,7 @@ void AbbotWindow::buildSunTab()
     m_formulas[SunTab].formula = Formula::SunShepard;
 
     addRules(page, 2205, 3075);
-    addLabel(page, QStringLiteral("Label52"), QStringLiteral("Mortality % in treated plot"), 200, 2385, 2250, 225,
+    addLabel(page, QStringLiteral("Label52"), QStringLiteral("Mortality % in treated plot"), 0, 2385, 2450, 225,
              Qt::AlignRight | Qt::AlignBottom);
     addLabel(page, QStringLiteral("Label53"), QStringLiteral(" Change% in control plot"), 2500, 2385, 2250, 225,
              Qt::AlignLeft | Qt::AlignBottom);
@@ -329,7 +324,7 @@ void AbbotWindow::buildSunTab()
                                          T::word(QStringLiteral("+")), T::word(change)},
                                         {T::word(QStringLiteral("100")), T::word(QStringLiteral("+")), T::word(change)}),
                             T::word(QStringLiteral("* 100"))},
-                           490, 150, 5250);
+                           500, 150, 5250, 9);
     m_sunFrame->addFormula(
         {T::word(QStringLiteral("Change % in control plot population = (")),
          T::fraction({T::word(QStringLiteral("n in co after treatment - n in co befor treatment"))},
@@ -359,7 +354,7 @@ void AbbotWindow::buildGuideTab()
                                             "homogeneity).\n"
                                             "2-The data in your hand (live individuals or dead individuals).\n"
                                             "The following table will help you to use the proper formula.\n"),
-                             825, 1350, 6765, 1740, Qt::AlignLeft | Qt::AlignTop);
+                             825, 1350, 6765, 1990, Qt::AlignLeft | Qt::AlignTop);
     intro->setFont(timesFont(12));
     intro->setWordWrap(true);
 
@@ -367,7 +362,7 @@ void AbbotWindow::buildGuideTab()
     const double shift = m_tab->headerHeight();
     auto px = [](double twips) { return double(twipsToPixels(twips)); };
     for (double y : {3375.0, 4050.0, 5625.0})
-        rules->addLine(QLineF(px(825), px(y) - shift, px(7575), px(y) - shift));
+        rules->addLine(QLineF(px(825), px(y) - shift, px(8250), px(y) - shift));
     rules->addLine(QLineF(px(3075), px(3375) - shift, px(3075), px(5625) - shift));
 
     const QFont head = timesFont(11.25, true);
@@ -376,7 +371,7 @@ void AbbotWindow::buildGuideTab()
         ->setFont(head);
     addLabel(page, QStringLiteral("Label27"), QStringLiteral("uniform population "), 3225, 3450, 2300, 300, topLeft)
         ->setFont(head);
-    addLabel(page, QStringLiteral("Label30"), QStringLiteral("non-uniform population"), 5625, 3450, 1900, 300,
+    addLabel(page, QStringLiteral("Label30"), QStringLiteral("non-uniform population"), 5625, 3450, 2600, 300,
              topLeft)
         ->setFont(head);
     addLabel(page, QStringLiteral("Label33"), QStringLiteral("Infestation or\nlive individuals"), 975, 4125, 2000,

@@ -49,6 +49,8 @@ public:
     {
     }
 
+    // Stacked lines of one text sit closer than lines of running text.
+    qreal lineStep(int lines) const { return lines > 1 ? m_metrics.height() * 0.78 : m_metrics.height(); }
     qreal spacing() const { return m_metrics.horizontalAdvance(QLatin1Char(' ')) * 1.2; }
     qreal gap() const { return m_metrics.height() * 0.18; }
     qreal minusWidth() const { return m_metrics.horizontalAdvance(QLatin1Char('n')) * 1.2; }
@@ -61,7 +63,7 @@ public:
             const QStringList lines = t.text.split(QLatin1Char('\n'));
             for (const QString& line : lines)
                 e.width = qMax(e.width, m_metrics.horizontalAdvance(line));
-            const qreal h = m_metrics.height() * lines.size();
+            const qreal h = lineStep(lines.size()) * lines.size();
             e.above = e.below = h / 2;
             break;
         }
@@ -110,11 +112,14 @@ public:
         switch (t.kind) {
         case FormulaTerm::Text: {
             const QStringList lines = t.text.split(QLatin1Char('\n'));
+            const qreal step = lineStep(lines.size());
+            // Each line's ink is centred in its step.
+            const qreal baseline = (step + m_metrics.ascent() - m_metrics.descent()) / 2;
             qreal top = axis - e.above;
             for (const QString& line : lines) {
                 const qreal w = m_metrics.horizontalAdvance(line);
-                p.drawText(QPointF(x + (e.width - w) / 2, top + m_metrics.ascent()), line);
-                top += m_metrics.height();
+                p.drawText(QPointF(x + (e.width - w) / 2, top + baseline), line);
+                top += step;
             }
             break;
         }
@@ -146,15 +151,18 @@ private:
 
 FormulaFrame::FormulaFrame(QWidget* parent)
     : QGroupBox(parent)
-    , m_formulaFont(QStringLiteral("Times New Roman"))
 {
+    m_formulaFont.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
+                               QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
     m_formulaFont.setPointSizeF(10);
     m_formulaFont.setStyleHint(QFont::Serif);
+    // Formulas stand on white, as on paper.
+    setBackgroundRole(QPalette::Base);
 }
 
-void FormulaFrame::addFormula(const FormulaRow& row, double axisTop, double left, double width)
+void FormulaFrame::addFormula(const FormulaRow& row, double axisTop, double left, double width, double points)
 {
-    m_formulas << Placed{row, axisTop, left, width};
+    m_formulas << Placed{row, axisTop, left, width, points};
     update();
 }
 
@@ -181,6 +189,7 @@ void FormulaFrame::paintEvent(QPaintEvent* event)
     for (const Placed& f : std::as_const(m_formulas)) {
         const qreal room = twipsToPixels(f.width);
         QFont font = m_formulaFont;
+        font.setPointSizeF(f.points);
         Extent e = Layout(font).measure(f.row);
         // Shrink a formula that does not fit its room, down to a readable size.
         while (e.width > room && font.pointSizeF() > 6.5) {

@@ -31,7 +31,7 @@ public:
 
     // A formula whose axis lies `axisTop` twips below the frame's top, drawn
     // within `left` .. `left + width` twips (centred there).
-    void addFormula(const FormulaRow& row, double axisTop, double left, double width);
+    void addFormula(const FormulaRow& row, double axisTop, double left, double width, double points = 10);
     // A legend line whose top lies `top` twips below the frame's top.
     void addLegend(const QString& text, double top, double left);
 
@@ -44,7 +44,7 @@ protected:
 private:
     struct Placed {
         FormulaRow row;
-        double axisTop, left, width;
+        double axisTop, left, width, points;
     };
     struct Legend {
         QString text;

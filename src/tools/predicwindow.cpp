@@ -25,6 +25,7 @@ PredicWindow::PredicWindow(QWidget* parent)
     setWindowIcon(extrapolationWindowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(9000, 4905));
+    setFont(classicSansFont());
 
     // Two points.
     QGroupBox* frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Two points"), 75, 75, 4365, 4515);
@@ -125,7 +126,8 @@ QLabel* PredicWindow::addLabel(QWidget* container, const QString& name, const QS
     auto* label = new QLabel(text, container);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
+    // Column titles may take two lines; row titles keep to one.
+    label->setWordWrap(height >= 390);
     label->setGeometry(twipsRect(left, top, width, height));
     return label;
 }

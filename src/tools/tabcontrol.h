@@ -2,7 +2,7 @@
 // A tab control whose pages share the control's own coordinates: a control
 // placed on a page at (left, top) in twips stands at that place measured from
 // the tab control's top-left corner, tab headers included, as the window
-// layouts are written. The tab headers share the control's width.
+// layouts are written. The tab headers fill the control's width.
 
 #include <QWidget>
 

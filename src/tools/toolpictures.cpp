@@ -117,6 +117,27 @@ QPixmap linkPointerPicture()
 
 QPoint linkPointerHotSpot() { return QPoint(12, 1); }
 
+QFont classicSansFont(double points)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Nimbus Sans"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont classicSerifFont(double points, bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
+                   QStringLiteral("Tinos")});
+    f.setStyleHint(QFont::Serif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 QIcon reductionWindowIcon()
 {
     QPixmap pm = blank(32);
@@ -132,9 +153,8 @@ QIcon reductionWindowIcon()
     p.drawPath(leaf);
     p.drawLine(QPointF(4, 28), QPointF(20, 12));
     // ...with a percent sign on it.
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f = classicSerifFont(11, true);
     f.setPixelSize(15);
-    f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRectF(12, 12, 18, 18), Qt::AlignCenter, QStringLiteral("%"));
