@@ -1,0 +1,207 @@
+#include "linedata/linedatafile.h"
+
+#include "support/qtprint.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zem;
+
+namespace {
+
+QStringList row(std::initializer_list<const char*> cells)
+{
+    QStringList out;
+    for (const char* c : cells)
+        out << QString::fromUtf8(c);
+    return out;
+}
+
+LineOptions exampleOptions()
+{
+    LineOptions o;
+    o.InputDataType = 0;
+    o.UnitsMode = 0;
+    o.Unit1 = QStringLiteral("mg");
+    o.FactorChoice = 1;
+    return o; // the rest are the defaults: "Dose", "LD", "", 0, "0.05", 1, 0
+}
+
+StoredSheet exampleSheet()
+{
+    StoredSheet s;
+    s.rows = 5;
+    s.cols = 7;
+    s.entries = {row({"C", "0", "1", "19", "20", "5.000", "0.00000000000C"}),
+                 row({"T", "1", "3", "17", "20", "15.000", "1.00000000000T"}),
+                 row({"T", "10", "12", "8", "20", "60.000", "1.02329299228T"})};
+    return s;
+}
+
+InfoSheet exampleInfo()
+{
+    return InfoSheet{QStringLiteral("Line A"), QStringLiteral("Insects"), QStringLiteral("01 / 02 / 2003"), QString()};
+}
+
+const QByteArray kExample = "2,\"\",\"\",\"\",\"\",\"\"\r\n"
+                            "0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n"
+                            "5,7\r\n"
+                            "\"C\",\"0\",\"1\",\"19\",\"20\",\"5.000\",\"0.00000000000C\","
+                            "\"T\",\"1\",\"3\",\"17\",\"20\",\"15.000\",\"1.00000000000T\","
+                            "\"T\",\"10\",\"12\",\"8\",\"20\",\"60.000\",\"1.02329299228T\","
+                            "\"Line A\",\"Insects\",\"01 / 02 / 2003\",\"\"\r\n";
+
+void expectSameFile(const LineDataFile& a, const LineDataFile& b)
+{
+    EXPECT_EQ(a.options, b.options);
+    EXPECT_EQ(a.sheet.rows, b.sheet.rows);
+    EXPECT_EQ(a.sheet.cols, b.sheet.cols);
+    EXPECT_EQ(a.sheet.entries, b.sheet.entries);
+    EXPECT_EQ(a.info.TreatmentName, b.info.TreatmentName);
+    EXPECT_EQ(a.info.TreatedTarget, b.info.TreatedTarget);
+    EXPECT_EQ(a.info.ExperimentDate, b.info.ExperimentDate);
+    EXPECT_EQ(a.info.MoreInformation, b.info.MoreInformation);
+}
+
+} // namespace
+
+TEST(LineDataFile, WritesTheExampleByteForByte)
+{
+    EXPECT_EQ(lineDataFileBytes(exampleOptions(), exampleSheet(), exampleInfo()), kExample);
+
+    // A sheet without entries: its counts, then only the four texts.
+    StoredSheet empty;
+    empty.rows = 2;
+    empty.cols = 7;
+    const QByteArray bytes = lineDataFileBytes(exampleOptions(), empty, InfoSheet{});
+    EXPECT_TRUE(bytes.endsWith("\r\n2,7\r\n\"\",\"\",\"\",\"\"\r\n")) << bytes.toStdString();
+}
+
+TEST(LineDataFile, ReadsTheExampleAndItsVariants)
+{
+    LineDataReadResult r = parseLineDataFile(kExample);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    expectSameFile(r.file, LineDataFile{2, exampleOptions(), exampleSheet(), exampleInfo()});
+
+    // LF line ends, unquoted numbers where texts are stored, no line end at
+    // the end, and whatever follows the information sheet: all read alike.
+    QByteArray variant = kExample;
+    variant.replace("\r\n", "\n");
+    variant.replace("\"19\"", "19");
+    variant.replace("\"Insects\",\"01 / 02 / 2003\",\"\"\n", "\"Insects\",\"01 / 02 / 2003\",\"\",\"extra\"");
+    r = parseLineDataFile(variant);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    expectSameFile(r.file, LineDataFile{2, exampleOptions(), exampleSheet(), exampleInfo()});
+
+    // Versions other than 1 are read with this layout; 1 is handed on.
+    for (const char* version : {"0", "3"}) {
+        QByteArray other = kExample;
+        other.replace(0, 1, version);
+        EXPECT_TRUE(parseLineDataFile(other).ok()) << version;
+    }
+    QByteArray older = kExample;
+    older.replace(0, 1, "1");
+    EXPECT_EQ(parseLineDataFile(older).status, LineDataReadResult::OlderVersion);
+
+    // Windows-1252 bytes from an older program.
+    QByteArray latin = kExample;
+    latin.replace("Insects", "Mosquitoes \xE0 \x80");
+    r = parseLineDataFile(latin);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.file.info.TreatedTarget, QStringLiteral("Mosquitoes \u00E0 \u20AC"));
+}
+
+TEST(LineDataFile, RoundTripsEveryDataTypeAndControlMode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        int dataType;
+        bool perDose;
+        StoredSheet sheet;
+    } cases[] = {
+        {0, false, exampleSheet()},
+        {0, true, StoredSheet{4, 7, {row({"C", "2", "1", "9", "10", "10.000", "1.00695555006C"}),
+                                     row({"T", "2", "5", "5", "10", "50.000", "1.00695555006T"})}}},
+        {1, false, StoredSheet{4, 6, {row({"C", "0", "10", "1", "10.000", "0.00000000000C"}),
+                                     row({"T", "2.5E-06", "20", "18", "90.000", "0.87882712567T"})}}},
+        {1, true, StoredSheet{3, 6, {row({"T", "1000", "40", "2", "5.000", "1.07151930524T"})}}},
+        {2, false, StoredSheet{3, 4, {row({"T", "3", "99.990", "1.01104669194T"})}}},
+        {2, true, StoredSheet{2, 4, {}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        LineDataFile f;
+        f.options.InputDataType = c.dataType;
+        f.options.UnitsMode = c.perDose ? 1 : 0;
+        f.options.ControlEachTreatment = c.perDose ? 1 : 0;
+        f.options.FactorType = c.perDose ? QStringLiteral("Temp.") : QStringLiteral("Dose");
+        f.options.CustomUnit = QStringLiteral("\u00B0C");
+        f.options.FactorChoice = 3;
+        f.options.Alpha = QStringLiteral("0.01");
+        f.options.ReplicatesWeighting = c.dataType == 2 ? 0 : 1;
+        f.options.AlwaysUseLastState = 1;
+        f.sheet = c.sheet;
+        f.info = InfoSheet{QStringLiteral("Deltamethrin \"EC 2.5\""), QStringLiteral("Culex, field strain"),
+                           QStringLiteral("07 / 11 / 2024"),
+                           QStringLiteral("Line one\nLine two, with a comma\n\"quoted\" and \u00E9")};
+        const QString path = dir.filePath(QStringLiteral("line%1.zem").arg(n++));
+        ASSERT_FALSE(writeLineDataFile(path, f.options, f.sheet, f.info));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("\"Line one\r\nLine two, with a comma\r\n\"\"quoted\"\" and \xC3\xA9\""));
+        const LineDataReadResult r = readLineDataFile(path);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        expectSameFile(r.file, f);
+    }
+}
+
+TEST(LineDataFile, RefusesMalformedFiles)
+{
+    const QByteArray head = "2,\"\",\"\",\"\",\"\",\"\"\r\n";
+    const QByteArray options = "0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n";
+    const QByteArray info = "\"\",\"\",\"\",\"\"\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty file", QByteArray()},
+        {"ends in the options", head + "0,0,\"mg\""},
+        {"data type beyond the list", head + "3,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n2,7\r\n" + info},
+        {"tab other than 0 and 1", head + "0,2,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n2,7\r\n" + info},
+        {"alpha not in the list", head + "0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.5\",1,0\r\n2,7\r\n" + info},
+        {"check box value 3", head + "0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",3,0\r\n2,7\r\n" + info},
+        {"columns that do not match the data type", head + options + "2,6\r\n" + info},
+        {"fewer than 2 rows", head + options + "1,7\r\n" + info},
+        {"negative rows", head + options + "-5,7\r\n" + info},
+        {"rows beyond 16 bits", head + options + "40000,7\r\n" + info},
+        {"no number for the rows", head + options + "\"many\",7\r\n" + info},
+        {"more rows announced than held", head + options + "4,7\r\n\"C\",\"0\",\"1\",\"19\",\"20\",\"5.000\",\"0.00000000000C\"," + info},
+        {"a huge sheet announced in a short file", head + options + "32767,7\r\n" + info},
+        {"information sheet missing", head + options + "2,7\r\n\"a\",\"b\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineDataReadResult r = parseLineDataFile(c.bytes);
+        EXPECT_EQ(r.status, LineDataReadResult::Failed);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.file.sheet.entries.isEmpty());
+    }
+
+    QTemporaryDir dir;
+    EXPECT_EQ(readLineDataFile(dir.filePath(QStringLiteral("missing.zem"))).status, LineDataReadResult::Failed);
+    EXPECT_TRUE(writeLineDataFile(dir.filePath(QStringLiteral("no folder/x.zem")), exampleOptions(), exampleSheet(),
+                                  exampleInfo())
+                    .has_value());
+}
+
+TEST(LineDataFile, OlderVersionNotice)
+{
+    EXPECT_EQ(OlderVersionNotice(QStringLiteral("old.zem")),
+              QStringLiteral("\"old.zem\" file belongs to older version.\n"
+                             "When you save this file, it'll be saved according to current version format.\n"
+                             "So it'll not be accessible by the older version."));
+}
