@@ -20,6 +20,10 @@ Grid::Grid(QWidget* parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // Widths and heights given in twips are kept, however narrow (a marker
+    // column of 300 twips, a hidden column of 0).
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
