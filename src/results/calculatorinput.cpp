@@ -1,0 +1,62 @@
+#include "calculatorinput.h"
+
+#include "platform/numbertext.h"
+#include "results/resulttables.h"
+#include "shared/records.h"
+
+#include <algorithm>
+
+namespace zem {
+
+bool percentInScale(double percent) { return percent >= 0.1 && percent <= 99.9; }
+
+DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope)
+{
+    double low = range.DoseAt1Percent;
+    double high = range.DoseAt99Percent;
+    if (slope <= 0)
+        std::swap(low, high);
+    return {std::min(low, shownDoseValue(low)), std::max(high, shownDoseValue(high))};
+}
+
+bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
+{
+    const DoseBounds b = acceptedDoseBounds(range, slope);
+    return dose >= b.low && dose <= b.high;
+}
+
+bool calculatorKeyDropped(const QString& typedText)
+{
+    for (const QChar c : typedText) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            continue; // Backspace, Enter and other control keys
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
+                             c == QLatin1Char('.');
+        if (!allowed)
+            return true;
+    }
+    return false;
+}
+
+bool computeEnabledFor(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const auto v = readNumber(text);
+    return v && *v != 0;
+}
+
+bool normalisedInput(const QString& text, QString* normalised)
+{
+    if (text.isEmpty()) {
+        *normalised = text;
+        return true;
+    }
+    const auto v = readNumber(text);
+    if (!v)
+        return false;
+    *normalised = plainText(*v);
+    return true;
+}
+
+} // namespace zem

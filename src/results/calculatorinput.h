@@ -1,0 +1,42 @@
+#pragma once
+// The checks of the results window's two calculators (the dose at a response
+// percentage and the response at a dose), kept apart from the window.
+
+#include <QChar>
+#include <QString>
+
+namespace zem {
+
+struct ResponseDoseRange;
+
+inline QString outOfScaleMessage() { return QStringLiteral("This value is out of scale"); }
+inline QString invalidValueMessage() { return QStringLiteral("invaled value!"); }
+
+// The percentage of the dose calculator: 0.1 to 99.9, both included.
+bool percentInScale(double percent);
+
+// The doses the response calculator accepts: between the doses at 1 % and at
+// 99 % response (the other way round when the slope is 0 or negative), both
+// ends included. A bound counts both as the exact dose and as the LD table
+// shows it, so a dose typed as the table shows it is never refused.
+struct DoseBounds {
+    double low = 0;
+    double high = 0;
+};
+DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope);
+bool doseInRange(double dose, const ResponseDoseRange& range, double slope);
+
+// Typed characters the two input boxes let through: digits, "," and ".".
+// Any other printable character is dropped without a message; Backspace,
+// Enter and keys that type nothing (arrows, Delete, Tab) are not filtered.
+bool calculatorKeyDropped(const QString& typedText);
+
+// The "is" button of an input box is enabled when the box holds a number
+// other than 0.
+bool computeEnabledFor(const QString& text);
+
+// The text a box is given when it is left: the plain text of its number; an
+// empty box stays empty. No value when the text is no number.
+bool normalisedInput(const QString& text, QString* normalised);
+
+} // namespace zem

@@ -1,0 +1,27 @@
+#include "handover.h"
+
+#include <QWidget>
+
+namespace zem {
+
+void HandOverGeometry(const QWidget& from, QWidget& to)
+{
+    if (from.isMaximized()) {
+        to.setWindowState((to.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        return;
+    }
+    to.setWindowState(to.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // A window's size is that of its client area and its position that of its
+    // frame, so the two windows end up covering the same place on screen.
+    to.resize(from.size());
+    to.move(from.pos());
+}
+
+void ShowInPlaceOf(QWidget& from, QWidget& to)
+{
+    from.hide();
+    HandOverGeometry(from, to);
+    to.show();
+}
+
+} // namespace zem

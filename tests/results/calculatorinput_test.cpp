@@ -1,0 +1,94 @@
+// The checks of the results window's two calculators.
+
+#include "results/calculatorinput.h"
+#include "shared/records.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+using namespace zem;
+
+TEST(CalculatorInput, PercentageScaleIncludesBothEnds)
+{
+    struct Case {
+        double percent;
+        bool accepted;
+    };
+    for (const Case c : {Case{0.1, true}, Case{99.9, true}, Case{50, true}, Case{0.0999, false},
+                         Case{99.9001, false}, Case{0, false}, Case{100, false}, Case{-5, false}})
+        EXPECT_EQ(percentInScale(c.percent), c.accepted) << c.percent;
+}
+
+TEST(CalculatorInput, RisingLineAcceptsDosesBetweenOneAndNinetyNinePercent)
+{
+    ResponseDoseRange range;
+    range.DoseAt1Percent = 0.6868311759584653;
+    range.DoseAt99Percent = 145.596186516215;
+    struct Case {
+        double dose;
+        bool accepted;
+    };
+    for (const Case c : {Case{0.6868311759584653, true}, Case{145.596186516215, true},
+                         // the bounds as the LD table shows them are accepted too
+                         Case{0.6868, true}, Case{145.5962, true}, Case{10, true},
+                         // just outside
+                         Case{0.6867, false}, Case{145.5963, false}, Case{0, false}, Case{1000, false}})
+        EXPECT_EQ(doseInRange(c.dose, range, 2), c.accepted) << c.dose;
+}
+
+TEST(CalculatorInput, FallingLineSwapsTheBounds)
+{
+    ResponseDoseRange range;
+    range.DoseAt1Percent = 145.596186516215; // falling: the 1 % dose is the larger
+    range.DoseAt99Percent = 0.6868311759584653;
+    for (double slope : {-2.0, 0.0}) {
+        EXPECT_TRUE(doseInRange(0.6868, range, slope));
+        EXPECT_TRUE(doseInRange(145.5962, range, slope));
+        EXPECT_TRUE(doseInRange(10, range, slope));
+        EXPECT_FALSE(doseInRange(0.6867, range, slope));
+        EXPECT_FALSE(doseInRange(145.5963, range, slope));
+    }
+    // The same range read as a rising line accepts nothing.
+    EXPECT_FALSE(doseInRange(10, range, 2));
+}
+
+TEST(CalculatorInput, TinyDoseRangeDoesNotCollapse)
+{
+    // Doses below 0.00005 would read 0 at four decimals; the range keeps them.
+    ResponseDoseRange range;
+    range.DoseAt1Percent = 2.171950884040632e-08;
+    range.DoseAt99Percent = 4.604155680259354e-06;
+    EXPECT_TRUE(doseInRange(1e-6, range, 2));
+    EXPECT_FALSE(doseInRange(1e-9, range, 2));
+    EXPECT_FALSE(doseInRange(0, range, 2));
+    EXPECT_FALSE(doseInRange(1e-4, range, 2));
+}
+
+TEST(CalculatorInput, KeyFilterDropsAllButDigitsAndSeparators)
+{
+    for (const char* kept : {"0", "7", ".", ",", "\b", "\r", ""})
+        EXPECT_FALSE(calculatorKeyDropped(QString::fromLatin1(kept))) << kept;
+    for (const char* dropped : {"a", "-", "E", "e", "+", " ", "%"})
+        EXPECT_TRUE(calculatorKeyDropped(QString::fromLatin1(dropped))) << dropped;
+}
+
+TEST(CalculatorInput, ComputeButtonNeedsANumberOtherThanZero)
+{
+    for (const char* on : {"5", "0.5", "0,5", "99.9", "1E+2"})
+        EXPECT_TRUE(computeEnabledFor(QString::fromLatin1(on))) << on;
+    for (const char* off : {"", "0", "0.0", "00", ".", ",", "1.2.3"})
+        EXPECT_FALSE(computeEnabledFor(QString::fromLatin1(off))) << off;
+}
+
+TEST(CalculatorInput, LeftBoxIsNormalised)
+{
+    QString out;
+    EXPECT_TRUE(normalisedInput(QStringLiteral("050."), &out));
+    EXPECT_EQ(out, QStringLiteral("50"));
+    EXPECT_TRUE(normalisedInput(QStringLiteral("2,50"), &out));
+    EXPECT_EQ(out, QStringLiteral("2.5"));
+    EXPECT_TRUE(normalisedInput(QString(), &out));
+    EXPECT_EQ(out, QString());
+    EXPECT_FALSE(normalisedInput(QStringLiteral("."), &out));
+    EXPECT_FALSE(normalisedInput(QStringLiteral("1,2,3"), &out));
+}
