@@ -1,0 +1,280 @@
+#include "platform/workbook.h"
+#include "support/qtprint.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+using zem::Workbook;
+using zem::WorkbookError;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/") + QString::fromLatin1(name);
+}
+
+// Writes a zip archive of the given parts (name, bytes).
+void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& parts)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QByteArray xlsxWorkbookPart(const char* sheetName = "Sheet1")
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name=")") + sheetName + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+}
+
+// A one-sheet .xlsx with the given sheet data (and shared strings).
+void writeXlsx(const QString& path, const QByteArray& sheetData, const QByteArray& shared = QByteArray())
+{
+    std::vector<std::pair<QString, QByteArray>> parts = {
+        {QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")},
+        {QStringLiteral("xl/workbook.xml"), xlsxWorkbookPart()},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         QByteArray(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+</Relationships>)")},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         QByteArray(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)") +
+             sheetData + "</sheetData></worksheet>"},
+    };
+    if (!shared.isEmpty())
+        parts.push_back({QStringLiteral("xl/sharedStrings.xml"),
+                         QByteArray(R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)") +
+                             shared + "</sst>"});
+    writeZip(path, parts);
+}
+
+// A one-sheet .ods with the given table content.
+void writeOds(const QString& path, const QByteArray& tableContent)
+{
+    writeZip(path, {
+        {QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.spreadsheet")},
+        {QStringLiteral("content.xml"),
+         QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">
+<office:body><office:spreadsheet><table:table table:name="Sheet1">)") +
+             tableContent + "</table:table></office:spreadsheet></office:body></office:document-content>"},
+    });
+}
+
+class WorkbookFormats : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+// The three fixtures hold the same cells (see make_workbooks.py).
+TEST_P(WorkbookFormats, GivesStoredValuesAsText)
+{
+    Workbook book;
+    ASSERT_FALSE(book.open(fixture(GetParam())).has_value());
+    EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("Data 2")}));
+
+    const struct {
+        int row, col;
+        const char* text;
+    } cells[] = {
+        {1, 1, "Dose"}, {1, 2, "Total"}, {1, 3, "Responded"}, {1, 4, ""},
+        {2, 1, "1"}, {2, 2, "20"}, {2, 3, "3"},
+        {3, 1, "2.5"}, {3, 3, "12\n"},
+        {4, 1, "10"}, {4, 2, ""}, {4, 3, "15"},
+        {5, 1, "0.1"}, {5, 2, "-3.25"}, {5, 3, "1234567890123"}, {5, 4, "1"},
+        {6, 1, "C"}, {6, 2, "1E-06"}, {6, 3, " spaced text "},
+        {7, 1, ""}, {9, 4, ""}, {10, 3, ""}, {10, 4, "last"}, {11, 4, ""},
+        {1, 5, ""}, {40000, 1, ""}, {Workbook::MaxRows, Workbook::MaxColumns, ""},
+        {0, 1, ""}, {1, 0, ""}, {-5, -5, ""}, {Workbook::MaxRows + 1, 1, ""},
+    };
+    for (const auto& c : cells) {
+        const auto cell = book.cell(QStringLiteral("Sheet1"), c.row, c.col);
+        ASSERT_TRUE(cell.ok()) << c.row << "," << c.col << ": " << cell.error->text.toStdString();
+        EXPECT_EQ(cell.text, QString::fromUtf8(c.text)) << "row " << c.row << " col " << c.col;
+    }
+
+    // The second sheet, by its own name and ignoring case; then back.
+    EXPECT_EQ(book.cell(QStringLiteral("Data 2"), 3, 2).text, QStringLiteral("x"));
+    EXPECT_EQ(book.cell(QStringLiteral("data 2"), 3, 3).text, QStringLiteral("7"));
+    EXPECT_EQ(book.cell(QStringLiteral("Data 2"), 3, 4).text, QStringLiteral("7"));
+    EXPECT_EQ(book.cell(QStringLiteral("Data 2"), 3, 5).text, QString());
+    EXPECT_EQ(book.cell(QStringLiteral("sheet1"), 2, 2).text, QStringLiteral("20"));
+
+    const auto missing = book.cell(QStringLiteral("Sheet3"), 1, 1);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error->number, WorkbookError::SheetNotFound);
+    EXPECT_TRUE(missing.error->text.contains(QStringLiteral("Sheet3")));
+    EXPECT_FALSE(book.cell(QString(), 1, 1).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WorkbookFormats, ::testing::Values("sample.xlsx", "sample.ods", "sample.xls"));
+
+TEST(Workbook, UnreadableFilesGiveAnError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Workbook book;
+
+    auto error = book.open(dir.filePath(QStringLiteral("nothing.xlsx")));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, WorkbookError::FileNotFound);
+    // Every cell then gives the open error.
+    const auto cell = book.cell(QStringLiteral("Sheet1"), 1, 1);
+    ASSERT_FALSE(cell.ok());
+    EXPECT_EQ(*cell.error, *error);
+    EXPECT_FALSE(book.isOpen());
+
+    const auto writeFile = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    error = book.open(writeFile("text.xls", "Dose\tTotal\n1\t20\n"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, WorkbookError::InvalidFormat);
+    EXPECT_TRUE(book.open(writeFile("empty.xlsx", QByteArray())).has_value());
+
+    // Every fixture cut short at several places: an error, at the latest
+    // when a cell is asked for, never a crash.
+    for (const char* name : {"sample.xlsx", "sample.ods", "sample.xls"}) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        for (const qsizetype cut : {qsizetype(8), whole.size() / 4, whole.size() / 2, whole.size() - 30}) {
+            const QString path = writeFile("cut.bin", whole.left(cut));
+            Workbook cutBook;
+            const auto openError = cutBook.open(path);
+            if (openError)
+                continue;
+            bool failed = false;
+            for (const QString& sheet : cutBook.sheetNames())
+                failed = failed || !cutBook.cell(sheet, 2, 2).ok();
+            EXPECT_TRUE(failed || cutBook.sheetNames().isEmpty()) << name << " cut at " << cut;
+        }
+    }
+}
+
+// Rows past the 16-bit range are reachable, and a row is a quick lookup once
+// the sheet is read.
+TEST(Workbook, LongSheets)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int rows = 40000;
+    QByteArray xlsxRows;
+    QByteArray odsRows;
+    for (int r = 1; r <= rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        xlsxRows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                    "\"><v>" + QByteArray::number(r * 0.5) + "</v></c></row>";
+        odsRows += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" + n +
+                   "\"/><table:table-cell office:value-type=\"float\" office:value=\"" +
+                   QByteArray::number(r * 0.5) + "\"/></table:table-row>";
+    }
+    const QString xlsx = dir.filePath(QStringLiteral("long.xlsx"));
+    const QString ods = dir.filePath(QStringLiteral("long.ods"));
+    writeXlsx(xlsx, xlsxRows);
+    writeOds(ods, odsRows);
+
+    for (const QString& path : {xlsx, ods}) {
+        Workbook book;
+        ASSERT_FALSE(book.open(path).has_value()) << path.toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 1; r <= rows; ++r) {
+            const auto a = book.cell(QStringLiteral("Sheet1"), r, 1);
+            ASSERT_TRUE(a.ok());
+            ASSERT_EQ(a.text, QString::number(r));
+        }
+        EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), 32768, 2).text, QStringLiteral("16384"));
+        EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), 39999, 2).text, QStringLiteral("19999.5"));
+        EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), rows + 1, 1).text, QString());
+        EXPECT_LT(timer.elapsed(), 10000);
+    }
+}
+
+TEST(Workbook, HostileXlsxParts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("h.xlsx"));
+    Workbook book;
+
+    // A cell that refers to a text that is not there.
+    writeXlsx(path, R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)", "<si><t>a</t></si>");
+    ASSERT_FALSE(book.open(path).has_value());
+    auto cell = book.cell(QStringLiteral("Sheet1"), 1, 1);
+    ASSERT_FALSE(cell.ok());
+    EXPECT_EQ(cell.error->number, WorkbookError::InvalidFormat);
+
+    // Rows and columns beyond the sheet are dropped; the rest is read.
+    writeXlsx(path, R"(<row r="2"><c r="B2"><v>4</v></c><c r="ZZZ2"><v>5</v></c></row>)"
+                    R"(<row r="99999999999999"><c r="A99999999999999"><v>6</v></c></row><row><c><v>7</v></c></row>)");
+    ASSERT_FALSE(book.open(path).has_value());
+    cell = book.cell(QStringLiteral("Sheet1"), 2, 2);
+    ASSERT_TRUE(cell.ok());
+    EXPECT_EQ(cell.text, QStringLiteral("4"));
+    EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), Workbook::MaxRows, 1).text, QString());
+
+    // A damaged reference, a negative row, broken XML: errors.
+    for (const char* data : {R"(<row r="1"><c r="A1B"><v>1</v></c></row>)", R"(<row r="-3"><c><v>1</v></c></row>)",
+                             R"(<row r="1"><c r="A1"><v>1</v></row>)"}) {
+        writeXlsx(path, data);
+        ASSERT_FALSE(book.open(path).has_value());
+        EXPECT_FALSE(book.cell(QStringLiteral("Sheet1"), 1, 1).ok()) << data;
+    }
+
+    // A document type declaration (the way to entity bombs) is refused.
+    writeZip(path, {{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")},
+                    {QStringLiteral("xl/workbook.xml"),
+                     QByteArray(R"(<?xml version="1.0"?><!DOCTYPE workbook [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)") +
+                         xlsxWorkbookPart("&b;").mid(xlsxWorkbookPart().indexOf("<workbook"))}});
+    EXPECT_TRUE(book.open(path).has_value());
+}
+
+TEST(Workbook, OdsRepeatsAreKeptAsRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("r.ods"));
+    Workbook book;
+
+    // Counts far beyond the sheet: nothing is written out cell by cell.
+    writeOds(path, R"(<table:table-row table:number-rows-repeated="2147483647">)"
+                   R"(<table:table-cell table:number-columns-repeated="99999999999" office:value-type="float" office:value="3"/>)"
+                   R"(</table:table-row><table:table-row><table:table-cell office:value-type="float" office:value="4"/></table:table-row>)");
+    ASSERT_FALSE(book.open(path).has_value());
+    EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), 1, 1).text, QStringLiteral("3"));
+    EXPECT_EQ(book.cell(QStringLiteral("Sheet1"), Workbook::MaxRows, Workbook::MaxColumns).text, QStringLiteral("3"));
+
+    // Repeated spaces are counted against a budget.
+    QByteArray many;
+    for (int i = 0; i < 20; ++i)
+        many += R"(<table:table-cell office:value-type="string"><text:p><text:s text:c="1000000"/></text:p></table:table-cell>)";
+    writeOds(path, "<table:table-row>" + many + "</table:table-row>");
+    ASSERT_FALSE(book.open(path).has_value());
+    const auto cell = book.cell(QStringLiteral("Sheet1"), 1, 1);
+    ASSERT_FALSE(cell.ok());
+    EXPECT_EQ(cell.error->number, WorkbookError::TooLarge);
+
+    // Row groups nested without end.
+    writeOds(path, QByteArray("<table:table-row-group>").repeated(100) + QByteArray("</table:table-row-group>").repeated(100));
+    ASSERT_FALSE(book.open(path).has_value());
+    EXPECT_FALSE(book.cell(QStringLiteral("Sheet1"), 1, 1).ok());
+}
