@@ -618,15 +618,14 @@ void FileOptions::Command1_Click()
         ComboUnit1->setEditText(QString());
         ComboUnit2->setEditText(QString());
     }
-    if (!customUnits && !controlPerTreatment) {
-        // No factor option chosen: the labels stay as the clear left them.
-    } else {
+    // With no factor option chosen the name, abbreviation and control mode
+    // stay as the clear left them.
+    if (controlPerTreatment) {
         s.lineLabels.FactorName = factorName;
         s.lineLabels.LineAbbreviation = abbreviation;
+        s.dataSheetLayout.ControlPerTreatmentMode = *controlPerTreatment;
     }
     s.lineLabels.FactorUnit = factorUnit;
-    if (controlPerTreatment)
-        s.dataSheetLayout.ControlPerTreatmentMode = *controlPerTreatment;
 
     QWidget* main = zem::window(QStringLiteral("main"));
     if (auto* checkCo = mainChild<QCheckBox>(main, "CheckCo")) {

@@ -4,6 +4,7 @@
 
 #include "linedata/defaultsfile.h"
 #include "linedata/fileoptions.h"
+#include "linedata/helpwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -613,6 +614,23 @@ TEST_F(FileOptionsTest, ComingBackFromAnotherWindowFocusesOk)
     box.hide();
     other.hide();
     dlg->hide();
+}
+
+TEST_F(FileOptionsTest, HelpOpensTheNewLinePageBesideTheDialog)
+{
+    registerHelpWindow();
+    showNewLineDialog(main);
+    child<QPushButton>("Command4")->click();
+    QWidget* help = existingWindow(s("Help1"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isEnabled());
+    EXPECT_EQ(shared().appSettings.CurrentHelpPage, QDir(dir.path()).filePath(s("Hnew.htm")));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    help->close();
+    dlg->close();
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(FileOptionsTest, ReaderOptionsRoundTripAndRefusals)
