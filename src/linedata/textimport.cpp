@@ -1,0 +1,150 @@
+#include "linedata/textimport.h"
+
+#include "linedata/fieldsyntax.h"
+#include "platform/numbertext.h"
+
+#include <QFile>
+
+namespace zem {
+
+namespace {
+
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// The text with every run of blanks or tabs that stands between two fields
+// of a line turned into a comma; quoted texts are left as they are, and so
+// are blanks next to a comma or a line end (the field reader drops them).
+QString blanksAsSeparators(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    bool atFieldStart = true;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (isBlank(c)) {
+            qsizetype end = i;
+            while (end < n && isBlank(text.at(end)))
+                ++end;
+            if (atFieldStart || end >= n || isSeparator(text.at(end))) {
+                out += QStringView(text).mid(i, end - i);
+            } else {
+                out += QLatin1Char(',');
+                atFieldStart = true;
+            }
+            i = end;
+            continue;
+        }
+        if (isSeparator(c)) {
+            out += c;
+            atFieldStart = true;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"') && atFieldStart) {
+            // A quoted text, to its closing quote (a doubled quote stays in it).
+            out += c;
+            ++i;
+            while (i < n) {
+                const QChar q = text.at(i);
+                out += q;
+                ++i;
+                if (q == QLatin1Char('"')) {
+                    if (i < n && text.at(i) == QLatin1Char('"')) {
+                        out += text.at(i);
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            atFieldStart = false;
+            continue;
+        }
+        out += c;
+        atFieldStart = false;
+        ++i;
+    }
+    return out;
+}
+
+TextImportResult openFailure(const QString& error, bool missing = false)
+{
+    TextImportResult r;
+    r.fileMissing = missing;
+    r.openError = error;
+    return r;
+}
+
+} // namespace
+
+TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatment, bool twoValues)
+{
+    TextImportResult result;
+    FieldReader in(blanksAsSeparators(decodeFileText(bytes)));
+
+    // Reads the next number field; nullopt with the reason when it cannot.
+    TextImportResult::Stop reason = TextImportResult::Stop::None;
+    const auto number = [&](QString& out) {
+        const auto field = in.next();
+        if (!field) {
+            reason = TextImportResult::Stop::EndedInRecord;
+            return false;
+        }
+        const auto value = readNumber(*field);
+        if (!value) {
+            reason = TextImportResult::Stop::UnreadableField;
+            return false;
+        }
+        out = plainText(*value);
+        return true;
+    };
+
+    while (in.countRemaining(1) > 0) {
+        TextImportRecord record;
+        bool ok = true;
+        if (controlPerTreatment) {
+            const auto marker = in.next();
+            record.marker = marker.value_or(QString());
+            const QString m = record.marker.trimmed();
+            record.control = m == QStringLiteral("C") || m == QStringLiteral("c");
+        }
+        ok = number(record.dose) && number(record.value1) && (!twoValues || number(record.value2));
+        if (!ok) {
+            result.stop = reason;
+            result.stoppedAtRecord = static_cast<int>(result.records.size()) + 1;
+            break;
+        }
+        result.records.push_back(std::move(record));
+    }
+    return result;
+}
+
+TextImportResult readTextImportFile(const QString& path, bool controlPerTreatment, bool twoValues)
+{
+    QFile file(path);
+    if (!file.exists())
+        return openFailure(QStringLiteral("File not found"), true);
+    if (!file.open(QIODevice::ReadOnly))
+        return openFailure(file.errorString());
+    if (file.size() > kMaxFileSize)
+        return openFailure(QStringLiteral("The file is too large to be imported."));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return openFailure(file.errorString());
+    if (bytes.size() > kMaxFileSize)
+        return openFailure(QStringLiteral("The file is too large to be imported."));
+    return parseTextImport(bytes, controlPerTreatment, twoValues);
+}
+
+QString textImportStoppedMessage(int stoppedAtRecord)
+{
+    return QStringLiteral("Zem Line stopped importing at record ") + QString::number(stoppedAtRecord) +
+           QStringLiteral(": it could not be read.");
+}
+
+} // namespace zem
