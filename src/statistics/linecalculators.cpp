@@ -14,9 +14,13 @@ namespace {
 
 const QString kFourDecimals = QStringLiteral("0.0000");
 
-// A value in the user's unit as the program shows it: four decimals.
+// A value in the user's unit as the program shows it: four decimals. A
+// value below 0.0001 keeps its significant digits instead, so that lines of
+// micro doses still show their doses and limits.
 double toFourDecimals(double v)
 {
+    if (v != 0 && std::fabs(v) < 0.0001)
+        return roundTo15(v);
     return readNumber(formatPattern(v, kFourDecimals)).value_or(0);
 }
 

@@ -67,6 +67,14 @@ def p4(v):
     return pattern(v, 4)
 
 
+def unit(v):
+    # A dose or limit in the user's unit: four decimals, but one below
+    # 0.0001 keeps its significant digits (15) so that it can still be shown.
+    if v != 0 and abs(v) < 0.0001:
+        return float("%.14e" % v)
+    return float(p4(v))
+
+
 # ---------------------------------------------------------------- tables
 def r4(v):
     return float(Decimal(repr(v)).quantize(Decimal("0.0001"), rounding=ROUND_HALF_UP))
@@ -308,7 +316,7 @@ def fit(rows, alpha=0, accept_reverse=True):
 def dose_for_response(L, percent):
     Y = num(percent_to_probit(plain(percent)))
     m = ((Y - L["mean_y"]) + L["slope"] * L["mean_x"]) / L["slope"]
-    dose = float(p4(10 ** m / L["factor"]))
+    dose = unit(10 ** m / L["factor"])
     if not L["g"] < 0.4:
         return dose, 0.0, 0.0
     lo, up = limits(L, m)
@@ -324,7 +332,7 @@ def limits(L, m):
     up, lo = c + w, c - w
     if b < 0:
         up, lo = lo, up
-    return float(p4(10 ** lo / L["factor"])), float(p4(10 ** up / L["factor"]))
+    return unit(10 ** lo / L["factor"]), unit(10 ** up / L["factor"])
 
 
 # ---------------------------------------------------------------- exact ML cross-check
