@@ -1,0 +1,159 @@
+#pragma once
+// The main window: home of the current line. A row of buttons for the file
+// commands, the tools and help; the treatment name; and the data area with
+// the entry row (dose, one or two values, the "C" box, Accept, Edit,
+// Delete), the data sheet `Grid1`, the calculation sheet `Grid2` and
+// Calculate. Other windows drive it through the "MainCommand" channel and
+// find its controls by their object names.
+
+#include "linedata/datasheet.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace zem {
+
+class Grid;
+class DataEntryBox;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- Operations of the "MainCommand" channel -----------------------
+    // "1": empties the current line (both sheets, labels, information
+    // sheet, entry boxes), disables the data area until the next New Line
+    // OK or open, and marks the line unchanged.
+    void ClearDataSheet();
+    // "2": the line becomes a new, unsaved file.
+    void MarkNewFile();
+    // "8": validates the entry boxes and appends one entry, or refuses it
+    // with its message and sets RowRejected. Throws EntryConversionError
+    // when a box it reads holds no number.
+    void ValidateAndAddEntry();
+    // "17": closes the window as its close box does (save-changes prompt).
+    void CloseMainWindow();
+
+    // --- Buttons ----------------------------------------------------------
+    void CommandAccept_Click();
+    void CommandEdit_Click();
+    void CommandDel_Click();
+    void CommandNew_Click();
+    void Command1_Click();               // Extrapolation & Interpolation
+    void CommandControl_Click();         // Reduction %
+    void CommandProbit_Click();          // probit converter
+    void CommandInf_form_Click();        // information sheet
+    void CommandChgangeOptions_Click();  // Change options
+    void Command15_Click();              // help
+
+    // The layout rule run on every resize.
+    void ArrangeMainControls();
+
+    // The input data type of the line: the New Line dialog's list position,
+    // 0 while that dialog does not exist.
+    int inputDataType() const;
+
+    // Marks the line changed: DataChanged and the Save button.
+    void markLineChanged();
+
+    // --- The save-changes step -------------------------------------------
+    // What interrupted command asks: 1 New, 2 Open, 3 relative toxicity,
+    // 0 closing the window.
+    enum PendingCommand { Closing = 0, PendingNew = 1, PendingOpen = 2, PendingRelative = 3 };
+    // Whether the command may go on. With unsaved changes it asks "save
+    // changes"; Yes runs the save (saveCommand) and stops the command.
+    virtual bool AskSaveChanges(PendingCommand command);
+    // The Save button's operation; the file commands install it.
+    std::function<void()> saveCommand;
+    // How the program ends once the window has closed (tests replace it).
+    std::function<void()> endProgram;
+
+    // --- Fields of the window ----------------------------------------------
+    int RowRejected = 0;   // 1 after the bulk routine refused an entry
+    int RowsChanged = 0;   // 1 after an edit or delete, until the next Accept
+    QString FileTitle;
+    QString FilePath;
+    int PendingAction = 0;
+    int EndAfterSave = 0;
+    int OldVersionFile = 0;
+    QString ImportPath;
+    QColor DefaultCellBackColor; // normal back colour of a data cell
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildDataArea();
+    void buildHiddenControls();
+    void registerCommands();
+    void Form_Load();
+
+    EntryBoxes currentBoxes() const;
+    void focusField(EntryField field);
+    void appendEntry(const EntryVerdict& verdict);
+    void emptyBoxes(const EntryVerdict& verdict);
+    void rebuildCalcSheet();
+    bool isEntryRow(int row) const;
+
+    bool TextDose_KeyDown(QKeyEvent* event);
+    bool Text1input_KeyDown(QKeyEvent* event);
+    bool Text2input_KeyDown(QKeyEvent* event);
+    void EntryBox_LostFocus(DataEntryBox* box);
+    void TextName_Change(const QString& text);
+    void CheckCo_Click();
+    void TextMsg_Change(const QString& text);
+
+    QSize frameExtra() const;
+    void showTool(QWidget* tool);
+
+    // Toolbar
+    QToolButton* CommandNew = nullptr;
+    QToolButton* CommandOpen = nullptr;
+    QToolButton* CommandSave = nullptr;
+    QToolButton* CommandImport = nullptr;
+    QToolButton* CommandChgangeOptions = nullptr;
+    QToolButton* CommandInf_form = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* TextName = nullptr;
+    QToolButton* CommandRelative = nullptr;
+    QToolButton* CommandControl = nullptr;
+    QToolButton* CommandProbit = nullptr;
+    QToolButton* Command1 = nullptr;
+    QToolButton* Command15 = nullptr;
+
+    // Data area
+    QFrame* Picture1 = nullptr;
+    QCheckBox* CheckCo = nullptr;
+    DataEntryBox* TextDose = nullptr;
+    DataEntryBox* Text1input = nullptr;
+    DataEntryBox* Text2input = nullptr;
+    QToolButton* CommandAccept = nullptr;
+    QToolButton* CommandEdit = nullptr;
+    QToolButton* CommandDel = nullptr;
+    Grid* Grid1 = nullptr;
+    Grid* Grid2 = nullptr;
+    QPushButton* CommandCalc = nullptr;
+
+    // Hidden
+    QLineEdit* TextMsg = nullptr;
+
+    bool m_checkingLeave = false;
+    bool m_shownOnce = false;
+};
+
+} // namespace zem
