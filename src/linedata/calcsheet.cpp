@@ -4,6 +4,7 @@
 #include "platform/numbertext.h"
 #include "shared/records.h"
 
+#include <QHash>
 #include <cmath>
 #include <optional>
 
@@ -144,20 +145,20 @@ CalcSheetModel computePerTreatment(const QVector<DataSheetEntry>& entries, const
         Pool control;
     };
     QVector<DoseRow> doses;
+    // Rows by dose value (texts that are no number match by text).
+    QHash<double, qsizetype> byValue;
+    QHash<QString, qsizetype> byText;
     for (const DataSheetEntry& e : entries) {
         const std::optional<double> value = readNumber(e.dose);
-        qsizetype at = -1;
-        for (qsizetype k = 0; k < doses.size(); ++k) {
-            const DoseRow& r = doses.at(k);
-            const bool same = value ? (r.value && *r.value == *value) : (!r.value && r.text == e.dose);
-            if (same) {
-                at = k;
-                break;
-            }
-        }
+        const double key = value ? *value + 0.0 : 0.0; // -0 and 0 are one dose
+        qsizetype at = value ? byValue.value(key, -1) : byText.value(e.dose, -1);
         if (at < 0) {
             doses.append(DoseRow{e.dose, value, Pool(), Pool()});
             at = doses.size() - 1;
+            if (value)
+                byValue.insert(key, at);
+            else
+                byText.insert(e.dose, at);
         }
         if (e.marker == QLatin1String("T"))
             doses[at].treated.add(e, o);
