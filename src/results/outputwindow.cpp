@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPainter>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,6 +69,48 @@ protected:
 
 private:
     bool m_pressed = false;
+};
+
+// The calculators' tab strip: the tabs share the width of the control and
+// their captions wrap onto two lines, so both long captions stay readable.
+class WrappedTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const int n = std::max(1, count());
+        const int available = parentWidget() ? parentWidget()->width() - 4 : width();
+        const QFontMetrics fm(font());
+        const QSize base = QTabBar::tabSizeHint(index);
+        return {std::max(40, available / n), std::max(base.height(), 2 * fm.height() + 10)};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab opt;
+            initStyleOption(&opt, i);
+            const QString text = opt.text;
+            opt.text.clear();
+            style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &p, this);
+            p.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::WindowText));
+            p.drawText(opt.rect.adjusted(6, 2, -6, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+        }
+    }
+};
+
+class CalculatorTabs : public QTabWidget {
+public:
+    explicit CalculatorTabs(QWidget* parent)
+        : QTabWidget(parent)
+    {
+        setTabBar(new WrappedTabBar(this));
+    }
 };
 
 namespace {
@@ -147,8 +191,6 @@ OutPutWindow::OutPutWindow(QWidget* parent)
 
     m_tab1 = new QTabWidget(this);
     m_tab1->setObjectName(u"Tab1"_s);
-    m_tab1->setTabPosition(QTabWidget::South);
-    m_tab1->setDocumentMode(false);
     m_tab1->tabBar()->setExpanding(false);
     auto* tables = new QWidget();
     tables->setObjectName(u"TablesPage"_s);
@@ -197,9 +239,6 @@ OutPutWindow::OutPutWindow(QWidget* parent)
 
     // Form_Load: the Tables tab selected, the column-width button 360 high.
     m_tab1->setCurrentIndex(0);
-    TwipsRect img = designResultsLayout().Image1;
-    img.height = 360;
-    place(m_image1, img);
 
     m_columnTitles = m_headingLine1 = m_headingLine2 = QStringList(10, QString());
 
@@ -236,7 +275,9 @@ void OutPutWindow::buildToolbar()
 
 void OutPutWindow::buildTablesPage(QWidget* page)
 {
-    m_image1 = new PictureButton(page);
+    // The column-width button stands in the row of the tab captions, right of
+    // them, while the Tables tab is shown.
+    m_image1 = new PictureButton(m_tab1);
     m_image1->setObjectName(u"Image1"_s);
     m_image1->setToolTip(u"Auto resize columns width"_s);
     m_image1->setPixmap(autoSizeColumnsPixmap(twipsToPixels(330)));
@@ -255,7 +296,7 @@ void OutPutWindow::buildTablesPage(QWidget* page)
     m_text8->setFocusPolicy(Qt::NoFocus);
     m_text8->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);
 
-    m_ssTab2 = new QTabWidget(page);
+    m_ssTab2 = new CalculatorTabs(page);
     m_ssTab2->setObjectName(u"SSTab2"_s);
     buildCalculators();
 }
@@ -269,7 +310,8 @@ void OutPutWindow::buildCalculators()
     m_ssTab2->addTab(ld, u"Calculate any  value"_s);
     m_ssTab2->addTab(resp, u"Calculate Response of any "_s);
 
-    // The LD calculator reads as one sentence: "The LD [ 90 ] is 43.7 mg".
+    // The LD calculator reads as one sentence: "The LD [ 90 ] is 43.7 mg",
+    // the limits below.
     m_label4 = label(ld, u"Label4"_s, u"The "_s);
     m_text3 = new QLineEdit(ld);
     m_text3->setObjectName(u"Text3"_s);
@@ -283,14 +325,14 @@ void OutPutWindow::buildCalculators()
     m_label20 = label(ld, u"Label20"_s);
     m_command4 = button(ld, u"Command4"_s, u"Add to list >>"_s);
 
-    place(m_label4, {120, 285, 1100, 300});
-    place(m_text3, {1250, 240, 900, 345});
-    place(m_command3, {2250, 240, 450, 345});
-    place(m_label6, {1250, 735, 2700, 300});
-    place(m_label14, {1250, 1110, 1100, 300});
-    place(m_label19, {2400, 1110, 1550, 300});
-    place(m_label18, {1250, 1440, 1100, 300});
-    place(m_label20, {2400, 1440, 1550, 300});
+    place(m_label4, {120, 285, 1450, 300});
+    place(m_text3, {1650, 240, 900, 345});
+    place(m_command3, {1650, 690, 450, 345});
+    place(m_label6, {2200, 735, 1800, 300});
+    place(m_label14, {1650, 1110, 1100, 300});
+    place(m_label19, {2800, 1110, 1200, 300});
+    place(m_label18, {1650, 1440, 1100, 300});
+    place(m_label20, {2800, 1440, 1200, 300});
     place(m_command4, {2250, 1920, 1650, 375});
     m_label6->setStyleSheet(u"QLabel { font-weight: bold; }"_s);
 
@@ -305,11 +347,11 @@ void OutPutWindow::buildCalculators()
     m_label3 = label(resp, u"Label3"_s, u"%"_s);
     m_command2 = button(resp, u"Command2"_s, u"Add to list >>"_s);
 
-    place(m_label1, {120, 285, 1100, 300});
-    place(m_text2, {1250, 240, 900, 345});
-    place(m_label9, {2250, 285, 1700, 300});
-    place(m_command1, {1250, 690, 450, 345});
-    place(m_label3, {1800, 735, 2150, 300});
+    place(m_label1, {120, 285, 1450, 300});
+    place(m_text2, {1650, 240, 900, 345});
+    place(m_label9, {2650, 285, 1350, 300});
+    place(m_command1, {1650, 690, 450, 345});
+    place(m_label3, {2200, 735, 1800, 300});
     place(m_command2, {2250, 1920, 1650, 375});
     m_label3->setStyleSheet(u"QLabel { font-weight: bold; }"_s);
 
@@ -336,7 +378,7 @@ void OutPutWindow::buildGraphPage(QWidget* page)
 {
     m_pictureFig = new QFrame(page);
     m_pictureFig->setObjectName(u"PictureFig"_s);
-    static_cast<QFrame*>(m_pictureFig)->setFrameShape(QFrame::StyledPanel);
+    static_cast<QFrame*>(m_pictureFig)->setFrameShape(QFrame::NoFrame);
     m_pictureFig->setAutoFillBackground(true);
     QPalette white = m_pictureFig->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -435,20 +477,32 @@ void OutPutWindow::applyLayout()
                                                  pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
                                                  s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
-    // The tab strip sits at the bottom in the last 300 twips of the control.
-    m_tab1->tabBar()->setStyleSheet(u"QTabBar::tab { height: %1px; padding: 0px 14px; }"_s
-                                        .arg(std::max(14, twipsToPixels(300) - 2)));
     place(m_tab1, l.Tab1);
-    place(m_grid1, l.Grid1);
-    place(m_ssTab2, l.SSTab2);
-    place(m_grid22, l.Grid22);
-    place(m_grid2, l.Grid2);
-    place(m_text8, l.Text8);
+    // Positions on the two pages are measured from the tab control's corner,
+    // the tab captions included; a page starts below the captions.
+    const QPoint pageOrigin = m_tab1->isVisible() ? m_tab1->currentWidget()->mapTo(m_tab1, QPoint(0, 0))
+                                                  : QPoint(0, m_tab1->tabBar()->sizeHint().height());
+    const double dx = pixelsToTwips(pageOrigin.x());
+    const double dy = pixelsToTwips(pageOrigin.y());
+    // (A control that would start under the captions starts just below them.)
+    const auto onPage = [dx, dy](QWidget* w, const TwipsRect& r) {
+        place(w, {r.left - dx, std::max(r.top - dy, 45.0), r.width, r.height});
+    };
+    const int captionsWidth = m_tab1->tabBar()->sizeHint().width();
+    m_image1->setGeometry(QRect(QPoint(captionsWidth + twipsToPixels(150), twipsToPixels(l.Image1.top)),
+                                twipsSize(l.Image1.width, 360)));
+    m_image1->setVisible(m_tab1->currentIndex() == 0);
+    m_image1->raise();
+    onPage(m_grid1, l.Grid1);
+    onPage(m_ssTab2, l.SSTab2);
+    onPage(m_grid22, l.Grid22);
+    onPage(m_grid2, l.Grid2);
+    onPage(m_text8, l.Text8);
     m_text8->raise();
-    place(m_pictureFig, l.PictureFig);
-    place(m_frame5, l.Frame5);
-    place(m_frame6, l.Frame6);
-    place(m_frame1, l.Frame1);
+    onPage(m_pictureFig, l.PictureFig);
+    onPage(m_frame5, l.Frame5);
+    onPage(m_frame6, l.Frame6);
+    onPage(m_frame1, l.Frame1);
     place(m_picture3, l.Picture3);
     place(m_picture1, l.Picture1);
     place(m_picture4, l.Picture4);
@@ -472,6 +526,8 @@ void OutPutWindow::RedrawGraph()
 void OutPutWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The tab control has placed its pages only now.
+    applyLayout();
     if (!event->spontaneous())
         Form_Activate();
 }
@@ -494,6 +550,7 @@ void OutPutWindow::Form_Activate()
 
 void OutPutWindow::Tab1_Click(int index)
 {
+    m_image1->setVisible(index == 0);
     if (index == 1) {
         m_command10->setIcon(QIcon(m_picture14->pixmap()));
         m_command10->setToolTip(u"Copy graphic"_s);
@@ -716,6 +773,14 @@ void OutPutWindow::FillLDTable()
     m_grid22->setColWidthTwips(1, 1400);
     m_grid22->setColWidthTwips(2, 1500);
     m_grid22->setColWidthTwips(0, 700);
+    // A value wider than its column (the font may be wider than the one the
+    // widths were made for) widens the column rather than being cut.
+    const auto measure = [this](const QString& t) { return textWidthTwips(t); };
+    for (int c = 1; c < m_grid22->cols(); ++c) {
+        const double need = autoColumnWidth(columnTexts(m_grid22, c), measure, 150);
+        if (need > m_grid22->colWidthTwips(c))
+            m_grid22->setColWidthTwips(c, need);
+    }
 
     setResponseDoseRange();
 }

@@ -1,6 +1,7 @@
 #include "resultsicons.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
@@ -219,23 +220,25 @@ QPixmap autoSizeColumnsPixmap(int size)
 
 QPixmap chiSquarePixmap(int height)
 {
-    const int width = height * 2;
+    QFont f(QStringLiteral("Serif"));
+    f.setItalic(true);
+    f.setPixelSize(std::max(8, height * 4 / 5));
+    QFont sup(QStringLiteral("Serif"));
+    sup.setPixelSize(std::max(6, height / 2));
+    const QString chi(QChar(0x03C7));
+    const QFontMetrics fm(f);
+    const QFontMetrics sm(sup);
+    const int chiWidth = fm.horizontalAdvance(chi);
+    const int width = 2 + chiWidth + 1 + sm.horizontalAdvance(QStringLiteral("2")) + 2;
     QPixmap pm = blank(width, height);
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(QStringLiteral("Serif"));
-    f.setItalic(true);
-    f.setPixelSize(std::max(8, height * 3 / 4));
-    p.setFont(f);
     p.setPen(Qt::black);
-    const QChar chi(0x03C7);
-    p.drawText(QRectF(1, 0, width * 0.55, height), Qt::AlignLeft | Qt::AlignVCenter, QString(chi));
-    QFont sup = f;
-    sup.setItalic(false);
-    sup.setPixelSize(std::max(6, height / 2));
+    p.setFont(f);
+    const int baseline = height - fm.descent();
+    p.drawText(QPointF(2, baseline), chi);
     p.setFont(sup);
-    p.drawText(QRectF(width * 0.42, 0, width * 0.5, height * 0.6), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("2"));
+    p.drawText(QPointF(2 + chiWidth + 1, baseline - fm.ascent() / 2.0), QStringLiteral("2"));
     return pm;
 }
 

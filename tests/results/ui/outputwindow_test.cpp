@@ -517,22 +517,40 @@ TEST_F(OutPutWindowTest, ClosingWithUnsavedChangesGoesThroughTheMainWindow)
 
 TEST_F(OutPutWindowTest, LayoutFollowsTheWindowSizeAndMinimum)
 {
+    // Positions on the pages count from the tab control's corner.
+    auto* tab1 = child<QTabWidget>("Tab1");
+    const auto expectPlaced = [tab1](QWidget* control, const TwipsRect& r) {
+        EXPECT_EQ(control->mapTo(tab1, QPoint(0, 0)), twipsPoint(r.left, r.top)) << control->objectName().toStdString();
+        EXPECT_EQ(control->size(), twipsRect(r.left, r.top, r.width, r.height).size())
+            << control->objectName().toStdString();
+    };
     w->show();
     w->resize(twipsSize(9000, 6000));
     const AppSettings& s = shared().appSettings;
     const ResultsLayout min = arrangeResultsLayout(0, 0, s.MinFormWidth, s.MinFormHeight);
     EXPECT_GE(w->frameGeometry().width(), twipsToPixels(11700) - 1);
     EXPECT_GE(w->frameGeometry().height(), twipsToPixels(8400) - 1);
-    EXPECT_EQ(w->grid2()->geometry(),
-              twipsRect(min.Grid2.left, min.Grid2.top, min.Grid2.width, min.Grid2.height));
+    EXPECT_EQ(tab1->geometry(), twipsRect(min.Tab1.left, min.Tab1.top, min.Tab1.width, min.Tab1.height));
+    expectPlaced(w->grid2(), min.Grid2);
+    expectPlaced(w->grid22(), min.Grid22);
 
     w->resize(twipsSize(16000, 10000));
     const ResultsLayout big = arrangeResultsLayout(pixelsToTwips(w->frameGeometry().width()),
                                                    pixelsToTwips(w->frameGeometry().height()), s.MinFormWidth,
                                                    s.MinFormHeight);
-    EXPECT_EQ(w->grid1()->geometry(), twipsRect(big.Grid1.left, big.Grid1.top, big.Grid1.width, big.Grid1.height));
+    expectPlaced(w->grid1(), big.Grid1);
+    expectPlaced(child<QWidget>("SSTab2"), big.SSTab2);
+    expectPlaced(w->text8(), big.Text8);
+    tab1->setCurrentIndex(1);
+    expectPlaced(child<QWidget>("PictureFig"), big.PictureFig);
+    expectPlaced(child<QWidget>("Frame6"), big.Frame6);
     EXPECT_EQ(child<QWidget>("Picture1")->geometry(),
               twipsRect(big.Picture1.left, big.Picture1.top, big.Picture1.width, big.Picture1.height));
+    EXPECT_EQ(child<QWidget>("Text7")->geometry(),
+              twipsRect(big.Text7.left, big.Text7.top, big.Text7.width, big.Text7.height));
+    // The figure pane lies wholly on its page.
+    const QWidget* page = child<QWidget>("GraphPage");
+    EXPECT_TRUE(page->rect().contains(child<QWidget>("PictureFig")->geometry()));
 
     // A minimised window keeps its layout.
     const QRect before = w->grid1()->geometry();
