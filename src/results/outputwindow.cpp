@@ -654,9 +654,31 @@ void OutPutWindow::clearFitMarks()
 
 void OutPutWindow::markLimitsWithheld()
 {
+    const QString note = limitsWithheldNote();
     m_grid22->setCellForeColor(4, 1, QColor(255, 0, 0));
-    m_text8->setPlainText(limitsWithheldNote());
-    m_grid2->setToolTip(limitsWithheldNote());
+    m_grid2->setToolTip(note);
+    const QString text = m_text8->toPlainText();
+    if (!text.contains(note))
+        m_text8->setPlainText(text.isEmpty() ? note : note + u"\n"_s + text);
+}
+
+void OutPutWindow::syncLimitsMarks()
+{
+    if (limitsWithheld(shared().fittedLine.GValue)) {
+        markLimitsWithheld();
+        return;
+    }
+    // Limits are shown: no red g and no note about them, whatever an earlier
+    // line left.
+    m_grid22->setCellForeColor(4, 1, QColor());
+    m_grid2->setToolTip(QString());
+    QString text = m_text8->toPlainText();
+    const QString note = limitsWithheldNote();
+    if (text.contains(note)) {
+        text.remove(note + u"\n"_s);
+        text.remove(note);
+        m_text8->setPlainText(text);
+    }
 }
 
 void OutPutWindow::fillFromFit(const LineFitResult& result)
@@ -677,13 +699,6 @@ void OutPutWindow::fillFromFit(const LineFitResult& result)
     }
     m_text8->setPlainText(result.notes());
     m_grid2->setToolTip(result.gNote);
-    // Limits are withheld from g = 0.4 up, so the mark and the note go with
-    // them there too.
-    if (limitsWithheld(result.line.GValue) && result.gNote.isEmpty()) {
-        markLimitsWithheld();
-        if (!result.convergenceNote.isEmpty())
-            m_text8->setPlainText(limitsWithheldNote() + u"\n"_s + result.convergenceNote);
-    }
     CommandChannel& channel = commandChannel(kChannel);
     channel.send(u"1"_s);
     channel.send(u"2"_s);
@@ -706,6 +721,9 @@ void OutPutWindow::SetUpResultTables()
 {
     SetupDataTableHeaders();
     FillLDTable();
+    // The LD table shows limits exactly when g is below 0.4; the red g, the
+    // note and the tool tip go with withheld limits (g of 0.4 included).
+    syncLimitsMarks();
 }
 
 void OutPutWindow::SetupDataTableHeaders()

@@ -62,8 +62,8 @@ public slots:
     // value of the statistics table (such as a tabulated r that the new line
     // would not write).
     void clearFitMarks();
-    // Marks the g cell red and shows the note and the LD table's tool tip:
-    // the fiducial limits of this line are withheld.
+    // Marks the g cell red and shows the note (before any other note) and
+    // the LD table's tool tip: the fiducial limits of this line are withheld.
     void markLimitsWithheld();
 
     // OutPutCommand 1: headings of the per-dose table, the title arrays, the
@@ -107,6 +107,7 @@ private:
     void buildCalculators();
     void buildGraphPage(QWidget* page);
     void applyLayout();
+    void syncLimitsMarks();
     void Form_Activate();
     void Tab1_Click(int index);
     void SSTab2_Click(int index);

@@ -255,6 +255,7 @@ TEST_F(OutPutWindowTest, AutomaticColumnWidths)
 
 TEST_F(OutPutWindowTest, ReusedWindowStartsEachLineWithoutOldMarks)
 {
+    setLine(2, 0.6);
     w->fillFromFit(fitResult(0.6, true, true));
     EXPECT_EQ(w->windowTitle(), u"Results, New file"_s);
     EXPECT_EQ(w->grid22()->cellForeColor(1, 1), QColor(255, 0, 0));
@@ -299,6 +300,27 @@ TEST_F(OutPutWindowTest, GOfExactlyPointFourWithholdsLimitsWithMarkAndNote)
     w->Command1_Click();
     w->Command2_Click();
     EXPECT_EQ(ldRow(9), (QStringList{u"50.00"_s, QString(), u"10"_s, QString(), QString()}));
+}
+
+TEST_F(OutPutWindowTest, SetUpResultTablesKeepsTheGMarksWithTheLimits)
+{
+    // Grids written straight by a fit, over a window that an earlier line
+    // with withheld limits left marked, and with a note of the new line.
+    w->markLimitsWithheld();
+    w->text8()->setPlainText(gNoteText() + u"\n"_s + notConvergedNoteText());
+    commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    EXPECT_FALSE(w->grid22()->cellForeColor(4, 1).isValid());
+    EXPECT_EQ(w->grid2()->toolTip(), QString());
+    EXPECT_EQ(w->text8()->toPlainText(), notConvergedNoteText());
+
+    // g of exactly 0.4 written by a fit that marks only g above 0.4.
+    setLine(2, 0.4);
+    commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    EXPECT_EQ(w->grid22()->cellForeColor(4, 1), QColor(255, 0, 0));
+    EXPECT_EQ(w->grid2()->toolTip(), gNoteText());
+    EXPECT_EQ(w->text8()->toPlainText(), gNoteText() + u"\n"_s + notConvergedNoteText());
+    commandChannel(u"OutPutCommand"_s).send(u"1"_s); // the note is not repeated
+    EXPECT_EQ(w->text8()->toPlainText(), gNoteText() + u"\n"_s + notConvergedNoteText());
 }
 
 TEST_F(OutPutWindowTest, DoseCalculatorAndItsRow)
