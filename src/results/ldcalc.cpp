@@ -4,97 +4,40 @@
 #include "shared/records.h"
 #include "statistics/linecalculators.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zem {
 
 namespace {
-
-// The calculators give doses and limits at four decimals, which leaves
-// nothing of a value below 0.0001. Such a value is taken again from the
-// same calculator on the line with its scale factor divided by 10^k, which
-// moves the decimals k places to the left, and brought back.
-int extraDecimalsFor(double m, double doseScaleFactor)
-{
-    const double log10Dose = m - std::log10(doseScaleFactor);
-    if (!std::isfinite(log10Dose))
-        return 0;
-    return std::max(0, static_cast<int>(std::ceil(-log10Dose))) + 12;
+// The registers hold 0 for a limit that was not computed.
+bool limitsInRegisters(const CalcRegisters& r) { return r.LowerLimit != 0 || r.UpperLimit != 0; }
 }
-
-FittedLine shiftedLine(int k)
-{
-    FittedLine l = shared().fittedLine;
-    l.DoseScaleFactor /= std::pow(10.0, k);
-    return l;
-}
-
-// A four-decimal value that may stand for less than 0.0001 (0.0001 itself
-// may be a rounded 0.00005).
-bool mayBeBelowFourDecimals(double rounded) { return std::fabs(rounded) <= 0.0001; }
-
-// The value to show: the four-decimal one, or the exact one below 0.0001.
-double keepDigits(double rounded, double exactShifted, int k)
-{
-    const double exact = exactShifted / std::pow(10.0, k);
-    if (std::isfinite(exact) && exact != 0 && std::fabs(exact) < 0.0001)
-        return exact;
-    return rounded;
-}
-
-} // namespace
 
 DoseAnswer doseAtPercent(double percent)
 {
-    DoseAnswer a;
     CalcRegisters& r = shared().calcRegisters;
     r.WorkValue = percent;
     DoseForResponse();
-    const DoseEstimate e = doseForResponse(shared().fittedLine, percent);
-    if (!e.defined)
-        return a;
-    a.dose = r.WorkValue;
-    a.limitsComputed = e.limitsComputed;
+    DoseAnswer a;
+    a.dose = std::isfinite(r.WorkValue) ? r.WorkValue : 0;
+    a.limitsComputed = limitsInRegisters(r);
     a.lower = r.LowerLimit;
     a.upper = r.UpperLimit;
-    const bool small = mayBeBelowFourDecimals(a.dose) ||
-                       (a.limitsComputed && (mayBeBelowFourDecimals(a.lower) || mayBeBelowFourDecimals(a.upper)));
-    if (small) {
-        const int k = extraDecimalsFor(r.LimitsLogDose, shared().fittedLine.DoseScaleFactor);
-        const DoseEstimate exact = doseForResponse(shiftedLine(k), percent);
-        // A dose of 0 from an overflow stays 0: the shifted line overflows too.
-        a.dose = keepDigits(a.dose, exact.dose, k);
-        if (a.limitsComputed && exact.limitsComputed) {
-            a.lower = keepDigits(a.lower, exact.lower, k);
-            a.upper = keepDigits(a.upper, exact.upper, k);
-        }
-    }
     return a;
 }
 
 DoseAnswer limitsAtLogDose(double m)
 {
     DoseAnswer a;
-    const FittedLine& line = shared().fittedLine;
-    a.dose = std::pow(10.0, m) / line.DoseScaleFactor;
-    if (limitsWithheld(line.GValue) || !std::isfinite(m))
+    a.dose = std::pow(10.0, m) / shared().fittedLine.DoseScaleFactor;
+    if (limitsWithheld(shared().fittedLine.GValue) || !std::isfinite(m))
         return a;
     CalcRegisters& r = shared().calcRegisters;
     r.LimitsLogDose = m;
     FiducialLimits();
-    const FiducialPair p = fiducialLimits(line, m);
-    a.limitsComputed = p.computed;
+    a.limitsComputed = limitsInRegisters(r);
     a.lower = r.LowerLimit;
     a.upper = r.UpperLimit;
-    if (a.limitsComputed && (mayBeBelowFourDecimals(a.lower) || mayBeBelowFourDecimals(a.upper))) {
-        const int k = extraDecimalsFor(m, line.DoseScaleFactor);
-        const FiducialPair exact = fiducialLimits(shiftedLine(k), m);
-        if (exact.computed) {
-            a.lower = keepDigits(a.lower, exact.lower, k);
-            a.upper = keepDigits(a.upper, exact.upper, k);
-        }
-    }
     return a;
 }
 
@@ -124,12 +67,12 @@ LdRowTexts ldRowTexts(const DoseAnswer& answer)
 void setResponseDoseRange()
 {
     ResponseDoseRange& range = shared().responseDoseRange;
-    // The exact doses at 1 % and 99 % (a dose too small for four decimals
-    // keeps its value, so the range never collapses to 0).
+    // The exact doses at 1 % and 99 %, not rounded to four decimals, so the
+    // range of a line of tiny doses never collapses to 0.
     auto exactDose = [](double percent) {
         const DoseAnswer a = doseAtPercent(percent);
-        const double exact = std::pow(10.0, shared().calcRegisters.LimitsLogDose) /
-                             shared().fittedLine.DoseScaleFactor;
+        const double exact =
+            std::pow(10.0, shared().calcRegisters.LimitsLogDose) / shared().fittedLine.DoseScaleFactor;
         return a.dose != 0 && std::isfinite(exact) ? exact : a.dose;
     };
     range.DoseAt99Percent = exactDose(99);
