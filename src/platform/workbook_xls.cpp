@@ -1,16 +1,27 @@
-// Excel 97-2003 workbooks (.xls), read through libfreexl. The library keeps
-// the cells of one sheet at a time; the reader selects a sheet when a cell
-// of another one is asked for.
+// Excel 97-2003 workbooks (.xls), read through libfreexl. The library does
+// not withstand damaged files, so it runs in a process of its own, the
+// zemxlsread helper beside the program (app/xlsread.cpp): a file that makes
+// it crash, run away or eat memory only ends the helper, and the workbook is
+// reported unreadable. The helper lists the sheets when the workbook is
+// opened and gives the cells of a sheet on its first use.
 
 #include "platform/numbertext.h"
 #include "platform/workbook_p.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <algorithm>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <freexl.h>
 
 namespace zem::workbook_detail {
 
 namespace {
+
+constexpr qint64 MaxHelperOutput = 128 * 1024 * 1024;
+constexpr int HelperTimeoutMs = 60000;
 
 WorkbookError freexlError(int code)
 {
@@ -26,34 +37,128 @@ WorkbookError freexlError(int code)
     }
 }
 
-class XlsBackend : public Workbook::Backend {
+QString helperPath()
+{
+    QString folder;
+    if (QCoreApplication::instance())
+        folder = QCoreApplication::applicationDirPath();
+    else
+        folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    return QDir(folder).filePath(QStringLiteral("zemxlsread"));
+}
+
+// Runs the helper and collects its answer (without the closing "END").
+std::optional<WorkbookError> runHelper(const QStringList& arguments, QByteArray& out)
+{
+    out.clear();
+    QProcess process;
+    process.setProgram(helperPath());
+    process.setArguments(arguments);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(10000))
+        return WorkbookError{WorkbookError::InvalidFormat,
+                             QStringLiteral("The reader of .xls workbooks (zemxlsread) could not be started")};
+    const QDeadlineTimer deadline(HelperTimeoutMs);
+    const auto stop = [&process](WorkbookError error) {
+        process.kill();
+        process.waitForFinished(5000);
+        return error;
+    };
+    for (;;) {
+        const bool ready = process.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        out += process.readAllStandardOutput();
+        if (out.size() > MaxHelperOutput)
+            return stop(tooLarge());
+        if (!ready) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            if (deadline.hasExpired())
+                return stop(invalidFormat(QStringLiteral("reading the workbook takes too long")));
+        }
+    }
+    process.waitForFinished(5000);
+    out += process.readAllStandardOutput();
+    if (out.size() > MaxHelperOutput)
+        return tooLarge();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return invalidFormat();
+    if (out.startsWith("E ")) {
+        bool ok = false;
+        const int code = out.mid(2, out.indexOf('\n') - 2).trimmed().toInt(&ok);
+        return freexlError(ok ? code : 0);
+    }
+    if (process.exitCode() != 0 || !(out.endsWith("\nEND\n") || out == "END\n"))
+        return invalidFormat();
+    out.chop(4);
+    return std::nullopt;
+}
+
+// Reads the helper's answer item by item.
+class AnswerReader {
 public:
-    ~XlsBackend() override
+    explicit AnswerReader(const QByteArray& bytes)
+        : m_bytes(bytes)
     {
-        if (m_handle)
-            freexl_close(m_handle);
+    }
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+
+    // A word up to the next blank or line end (which is consumed).
+    QByteArray word()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_bytes.size() && m_bytes.at(m_pos) != ' ' && m_bytes.at(m_pos) != '\n')
+            ++m_pos;
+        const QByteArray w = m_bytes.mid(start, m_pos - start);
+        if (m_pos < m_bytes.size())
+            ++m_pos;
+        return w;
+    }
+    bool number(qint64& out)
+    {
+        bool ok = false;
+        out = word().toLongLong(&ok);
+        return ok;
+    }
+    // A text: its byte length, a blank, its bytes and a line end.
+    bool text(QString& out)
+    {
+        qint64 length = 0;
+        if (!number(length) || length < 0 || length > m_bytes.size() - m_pos)
+            return false;
+        out = QString::fromUtf8(m_bytes.constData() + m_pos, static_cast<qsizetype>(length));
+        m_pos += static_cast<qsizetype>(length);
+        if (m_pos >= m_bytes.size() || m_bytes.at(m_pos) != '\n')
+            return false;
+        ++m_pos;
+        return true;
     }
 
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+class XlsBackend : public Workbook::Backend {
+public:
     std::optional<WorkbookError> load(const QString& path)
     {
-        const int rc = freexl_open(QFile::encodeName(path).constData(), &m_handle);
-        if (rc != FREEXL_OK)
-            return freexlError(rc);
-        unsigned int password = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-            password == FREEXL_BIFF_OBFUSCATED)
-            return freexlError(FREEXL_BIFF_OBFUSCATED);
-        unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            return invalidFormat();
-        if (count > static_cast<unsigned int>(MaxSheets))
-            return tooLarge();
-        for (unsigned int i = 0; i < count; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+        m_path = QFileInfo(path).absoluteFilePath();
+        QByteArray answer;
+        if (auto e = runHelper({m_path}, answer))
+            return e;
+        AnswerReader in(answer);
+        while (!in.atEnd()) {
+            QString name;
+            if (in.word() != "S" || !in.text(name))
                 return invalidFormat();
-            m_names.append(name ? QString::fromUtf8(name) : QString());
+            m_names.append(name);
+            if (m_names.size() > MaxSheets)
+                return tooLarge();
         }
+        m_sheets.resize(static_cast<size_t>(m_names.size()));
+        m_errors.resize(static_cast<size_t>(m_names.size()));
         return std::nullopt;
     }
 
@@ -62,49 +167,73 @@ public:
     WorkbookCell cell(int sheetIndex, int row, int col) override
     {
         WorkbookCell result;
-        if (m_selected != sheetIndex) {
-            m_selected = -1;
-            const int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheetIndex));
-            if (rc != FREEXL_OK ||
-                freexl_worksheet_dimensions(m_handle, &m_rows, &m_columns) != FREEXL_OK) {
-                result.error = freexlError(rc == FREEXL_OK ? FREEXL_ILLEGAL_CELL_ROW_COL : rc);
-                return result;
-            }
-            m_selected = sheetIndex;
+        const auto i = static_cast<size_t>(sheetIndex);
+        if (!m_sheets[i] && !m_errors[i]) {
+            SheetCells cells;
+            if (auto e = readSheet(sheetIndex, cells))
+                m_errors[i] = e;
+            else
+                m_sheets[i] = std::move(cells);
         }
-        const auto r = static_cast<unsigned int>(row - 1);
-        const auto c = static_cast<unsigned int>(col - 1);
-        if (r >= m_rows || c >= m_columns)
+        if (m_errors[i]) {
+            result.error = m_errors[i];
             return result;
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(m_handle, r, static_cast<unsigned short>(c), &value) != FREEXL_OK)
-            return result;
-        switch (value.type) {
-        case FREEXL_CELL_INT:
-            result.text = QString::number(value.value.int_value);
-            break;
-        case FREEXL_CELL_DOUBLE:
-            result.text = plainText(value.value.double_value);
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            result.text = value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
-            break;
-        default:
-            break;
         }
+        result.text = m_sheets[i]->at(row, col);
         return result;
     }
 
 private:
-    const void* m_handle = nullptr;
+    std::optional<WorkbookError> readSheet(int index, SheetCells& cells) const
+    {
+        QByteArray answer;
+        if (auto e = runHelper({m_path, QString::number(index)}, answer))
+            return e;
+        AnswerReader in(answer);
+        qint64 currentRow = -1;
+        std::vector<SheetCells::CellRun> rowCells;
+        while (!in.atEnd()) {
+            const QByteArray kind = in.word();
+            qint64 r = 0;
+            qint64 c = 0;
+            if (!in.number(r) || !in.number(c) || r < 0 || c < 0)
+                return invalidFormat();
+            QString value;
+            if (kind == "I") {
+                qint64 n = 0;
+                if (!in.number(n))
+                    return invalidFormat();
+                value = QString::number(n);
+            } else if (kind == "D") {
+                bool ok = false;
+                const double d = in.word().toDouble(&ok);
+                if (!ok)
+                    return invalidFormat();
+                value = plainText(d);
+            } else if (kind == "T") {
+                if (!in.text(value))
+                    return invalidFormat();
+            } else {
+                return invalidFormat();
+            }
+            if (r != currentRow) {
+                if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
+                    return tooLarge();
+                rowCells.clear();
+                currentRow = r;
+            }
+            SheetCells::addCell(rowCells, c + 1, 1, value);
+        }
+        if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
+            return tooLarge();
+        cells.finish();
+        return std::nullopt;
+    }
+
+    QString m_path;
     QStringList m_names;
-    int m_selected = -1;
-    unsigned int m_rows = 0;
-    unsigned short m_columns = 0;
+    std::vector<std::optional<SheetCells>> m_sheets;
+    std::vector<std::optional<WorkbookError>> m_errors;
 };
 
 } // namespace

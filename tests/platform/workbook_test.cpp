@@ -150,6 +150,12 @@ TEST(Workbook, UnreadableFilesGiveAnError)
     EXPECT_EQ(error->number, WorkbookError::InvalidFormat);
     EXPECT_TRUE(book.open(writeFile("empty.xlsx", QByteArray())).has_value());
 
+    // A file that makes libfreexl itself crash.
+    Workbook damaged;
+    const auto damagedError = damaged.open(fixture("damaged.xls"));
+    ASSERT_TRUE(damagedError.has_value());
+    EXPECT_EQ(damagedError->number, WorkbookError::InvalidFormat);
+
     // Every fixture cut short at several places: an error, at the latest
     // when a cell is asked for, never a crash.
     for (const char* name : {"sample.xlsx", "sample.ods", "sample.xls"}) {

@@ -170,7 +170,21 @@ def make_xls(path):
     book.save(path)
 
 
+def make_damaged_xls(path, sample):
+    """sample.xls with a few bytes changed at random: a file that makes
+    libfreexl itself crash (the reader runs it in a process of its own)."""
+    import random
+    random.seed(11)
+    original = open(sample, "rb").read()
+    for i in range(468):
+        b = bytearray(original)
+        for _ in range(random.randint(1, 8)):
+            b[random.randrange(len(b))] = random.randrange(256)
+    open(path, "wb").write(bytes(b))
+
+
 if __name__ == "__main__":
     make_xlsx(os.path.join(HERE, "sample.xlsx"))
     make_ods(os.path.join(HERE, "sample.ods"))
     make_xls(os.path.join(HERE, "sample.xls"))
+    make_damaged_xls(os.path.join(HERE, "damaged.xls"), os.path.join(HERE, "sample.xls"))
