@@ -1,5 +1,6 @@
 #include "linedatawindows.h"
 
+#include "linedata/changeoptions.h"
 #include "linedata/fileoptions.h"
 #include "linedata/helpwindow.h"
 #include "linedata/infosheet.h"
@@ -14,6 +15,7 @@ void registerLineDataWindows()
     registerWindowFactory(QStringLiteral("FileOptions"), [] { return new FileOptions; });
     registerInfoSheetWindow(); // "Inf_form"
     registerHelpWindow();      // "Help1"
+    registerChangeOptionsWindow(); // "ChangeOptions"
 }
 
 } // namespace zem

@@ -145,6 +145,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(twipsSize(shared().appSettings.MinFormWidth, shared().appSettings.MinFormHeight));
     Form_Load();
     registerCommands();
+    setUpImport(); // the Import button, Timer1, MainCommand "3" and "4"
     ArrangeMainControls();
 }
 

@@ -12,18 +12,21 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace zem {
 
 class Grid;
 class DataEntryBox;
+struct ExcelImportRun;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -59,6 +62,19 @@ public:
 
     // The layout rule run on every resize.
     void ArrangeMainControls();
+
+    // --- Import (mainwindow_import.cpp) ----------------------------------
+    // The Import button: its first phase runs New with an import pending;
+    // the second (PendingAction set, MainCommand "4") asks for the file and
+    // imports a text file at once or opens the Excel options dialog.
+    void CommandImport_Click();
+    void ResumeImport();      // "4"
+    void ImportTextFile();    // the file at ImportPath, record by record
+    void StartExcelImport();  // "3": one worksheet row per Timer1 tick
+    void Timer1_Timer();
+    bool excelImportRunning() const;
+    int ImportFilterIndex = 0; // file type chosen last in the import dialog
+    int ExcelRow = 0;          // worksheet row read at the next tick
 
     // The input data type of the line: the New Line dialog's list position,
     // 0 while that dialog does not exist.
@@ -154,6 +170,12 @@ private:
 
     bool m_checkingLeave = false;
     bool m_shownOnce = false;
+
+    // Import (mainwindow_import.cpp)
+    void setUpImport();
+    void endExcelImport();
+    QTimer* importTimer() const;
+    std::shared_ptr<ExcelImportRun> m_excelImport; // the workbook being imported
 };
 
 } // namespace zem
