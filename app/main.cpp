@@ -3,6 +3,8 @@
 #include "linedata/linedatawindows.h"
 #include "linedata/splash.h"
 #include "platform/appfolder.h"
+#include "results/calculatehandover.h"
+#include "results/outputwindow.h"
 #include "statistics/statisticswindows.h"
 #include "tools/toolwindows.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
     zem::registerLineDataWindows();
     zem::registerStatisticsWindows();
     zem::registerToolWindows();
+    zem::registerResultsWindow();
+    zem::connectCalculateToResultsWindow();
 
     // The splash plays its frames, creates the main window and hands over
     // to it; closing the main window ends the program.

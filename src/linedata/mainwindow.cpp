@@ -261,6 +261,7 @@ void MainWindow::buildDataArea()
     QFont calcFont = CommandCalc->font();
     calcFont.setBold(true);
     CommandCalc->setFont(calcFont);
+    connect(CommandCalc, &QPushButton::clicked, this, &MainWindow::CommandCalc_Click);
 }
 
 void MainWindow::buildHiddenControls()
@@ -311,6 +312,7 @@ void MainWindow::registerCommands()
     channel.on(u"1"_s, [this] { ClearDataSheet(); });
     channel.on(u"2"_s, [this] { MarkNewFile(); });
     channel.on(u"5"_s, [this] { rebuildCalcSheet(); });
+    channel.on(u"6"_s, [this] { CalculateLineSilently(); });
     channel.on(u"7"_s, [] { FormatByMagnitude(); });
     channel.on(u"8"_s, [this] { ValidateAndAddEntry(); });
     channel.on(u"9"_s, [] { FormatByMagnitudeWide(); });

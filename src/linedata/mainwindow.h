@@ -47,6 +47,10 @@ public:
     void ValidateAndAddEntry();
     // "17": closes the window as its close box does (save-changes prompt).
     void CloseMainWindow();
+    // "6": the comparison run's fit of the current line, without any
+    // dialog; a refusal sets BatchStatus, and the results window is filled
+    // but stays hidden (mainwindow_calculate.cpp).
+    void CalculateLineSilently();
 
     // --- Buttons ----------------------------------------------------------
     void CommandAccept_Click();
@@ -59,6 +63,9 @@ public:
     void CommandInf_form_Click();        // information sheet
     void CommandChgangeOptions_Click();  // Change options
     void Command15_Click();              // help
+    // Calculate: fits the line (refusals in message boxes) and shows the
+    // results window in this window's place (mainwindow_calculate.cpp).
+    void CommandCalc_Click();
 
     // The layout rule run on every resize.
     void ArrangeMainControls();
