@@ -4,6 +4,7 @@
 #include "linedata/fileoptions.h"
 #include "linedata/helpwindow.h"
 #include "linedata/infosheet.h"
+#include "linedata/linedatafile.h"
 #include "linedata/toolbaricons.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
@@ -146,6 +147,7 @@ MainWindow::MainWindow(QWidget* parent)
     Form_Load();
     registerCommands();
     setUpImport(); // the Import button, Timer1, MainCommand "3" and "4"
+    setUpFileCommands(); // Open, Save and what Save runs again
     ArrangeMainControls();
 }
 
@@ -420,7 +422,9 @@ bool MainWindow::AskSaveChanges(PendingCommand command)
 {
     if (!shared().DataChanged)
         return true;
-    const QString question = u"Do you want to save changes to \n"_s + FileTitle + u"?"_s;
+    QString question = u"Do you want to save changes to \n"_s + FileTitle + u"?"_s;
+    if (OldVersionFile == 1)
+        question = OlderVersionNotice(FileTitle) + u"\n"_s + question;
     const Answer answer =
         prompts().message(this, question, Buttons::YesNoCancel, Icon::Question, u"save changes"_s);
     if (answer == Answer::Yes) {

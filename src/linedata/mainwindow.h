@@ -70,6 +70,25 @@ public:
     // The layout rule run on every resize.
     void ArrangeMainControls();
 
+    // --- File commands (mainwindow_files.cpp) -----------------------------
+    // Open: the save-changes step, the open dialog, then the file becomes
+    // the current line; a failure is shown and leaves an empty sheet.
+    void CommandOpen_Click();
+    // Save: the pending-entry question, the file's own path or the save
+    // dialog with the program's overwrite question, an atomic write, then
+    // the interrupted command or the end of the program.
+    void CommandSave_Click();
+    // Makes the data file the current line (both layouts). Returns false
+    // with the error's text when the file cannot be taken; a version-1 file
+    // reports its own failures and returns true.
+    bool ReadLineDataFile(const QString& path, const QString& title, QString* error);
+    // Converts a version-1 file into the current line, entry by entry.
+    void ReadVersion1File(const QString& path, const QString& title);
+    // 1 while the line came from a file of which some entries were refused
+    // on reading: its first save asks for a name instead of overwriting the
+    // shortened original.
+    int EntriesRefusedOnReading = 0;
+
     // --- Import (mainwindow_import.cpp) ----------------------------------
     // The Import button: its first phase runs New with an import pending;
     // the second (PendingAction set, MainCommand "4") asks for the file and
@@ -177,6 +196,10 @@ private:
 
     bool m_checkingLeave = false;
     bool m_shownOnce = false;
+
+    // File commands (mainwindow_files.cpp)
+    void setUpFileCommands();
+    void abandonSave();
 
     // Import (mainwindow_import.cpp)
     void setUpImport();
