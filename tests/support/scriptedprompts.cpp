@@ -53,7 +53,7 @@ std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, c
 bool ScriptedPrompts::fileDialog(Shown::Kind kind, FileDialogRequest& request)
 {
     m_shown.push_back({kind, request.title, request.title, Buttons::OkCancel, Icon::None, request.filter,
-                       request.fileName});
+                       request.fileName, request.filterIndex});
     const auto r = next();
     if (!r || r->m_cancel || !r->m_hasText)
         return false;

@@ -19,6 +19,7 @@ struct Shown {
     Icon icon = Icon::None;
     QString filter; // file dialogs
     QString fileName;
+    int filterIndex = 0; // file dialogs: the filter preselected on entry
 };
 
 // One scripted reply. A file dialog takes a path (or Cancel); an input box

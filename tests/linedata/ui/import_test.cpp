@@ -1,0 +1,611 @@
+// The Import button with the real main window and New Line dialog: the two
+// phases through New, the import dialog, the text import and the worksheet
+// import driven by its timer.
+
+#include "linedata/exceloptions.h"
+#include "linedata/fileoptions.h"
+#include "linedata/linedatawindows.h"
+#include "linedata/mainwindow.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "shared/commandchannel.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "support/qtprint.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zem;
+using namespace Qt::StringLiterals;
+using test::Reply;
+
+namespace {
+
+const QString kFilter = u"Excel Files (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|Text Files (*.txt)|*.txt"_s;
+
+QString workbookFixture(const char* name)
+{
+    return QDir(QStringLiteral(ZEM_TEST_DATA_DIR)).filePath(u"workbooks/"_s + QString::fromLatin1(name));
+}
+
+QString importFixture(const char* name)
+{
+    return QDir(QStringLiteral(ZEM_TEST_DATA_DIR)).filePath(u"imports/"_s + QString::fromLatin1(name));
+}
+
+FormExcelOptions* openExcelOptions()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<FormExcelOptions*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        resetShared();
+        ASSERT_TRUE(dir.isValid());
+        setApplicationFolderForTesting(dir.path()); // no defaults file
+        registerLineDataWindows();
+        main = static_cast<MainWindow*>(window(u"main"_s));
+        main->endProgram = [] {};
+        options = FileOptions::instance();
+    }
+    void TearDown() override
+    {
+        if (FormExcelOptions* dialog = openExcelOptions())
+            delete dialog;
+        resetWindowRegistry();
+    }
+
+    template <typename T>
+    T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    Grid* grid1() { return child<Grid>(main, "Grid1"); }
+    QLineEdit* box(const char* name) { return child<QLineEdit>(main, name); }
+    QCheckBox* checkCo() { return child<QCheckBox>(main, "CheckCo"); }
+
+    // The line's options as a reader writes them, applied without a dialog.
+    void layOutLine(int dataType, bool perTreatment)
+    {
+        LineOptions o;
+        o.InputDataType = dataType;
+        if (perTreatment) {
+            o.UnitsMode = 1;
+            o.FactorType = u"Time"_s;
+            o.Abbreviation = u"LT"_s;
+            o.CustomUnit = u"h"_s;
+            o.ControlEachTreatment = 1;
+        } else {
+            o.Unit1 = u"mg"_s;
+            o.Unit2 = u"L"_s;
+            o.FactorChoice = 2;
+        }
+        ASSERT_TRUE(options->setOptions(o));
+        commandChannel(u"FileOptionsCommand"_s).send(u"1"_s);
+        prompts->clear();
+    }
+
+    QString writeText(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+
+    // The second phase of the Import button with the file dialog answered.
+    void importFile(const QString& path, int filterIndex = 2)
+    {
+        prompts->push(Reply::file(path, filterIndex));
+        commandChannel(u"MainCommand"_s).send(u"4"_s);
+    }
+
+    // Chooses a workbook, answers the Excel options dialog and lets the
+    // timer run the import to its end.
+    void importWorkbook(const QString& path, const QString& sheet, bool headerRow)
+    {
+        importFile(path, 1);
+        FormExcelOptions* dialog = openExcelOptions();
+        ASSERT_NE(dialog, nullptr);
+        child<QComboBox>(dialog, "Combo2")->setEditText(sheet);
+        child<QCheckBox>(dialog, "Check1")->setChecked(headerRow);
+        child<QPushButton>(dialog, "Command1")->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    }
+
+    QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid1()->rows() - 1; ++r)
+            out << grid1()->textMatrix(r, col);
+        return out;
+    }
+
+    test::PromptsScope prompts;
+    QTemporaryDir dir;
+    MainWindow* main = nullptr;
+    FileOptions* options = nullptr;
+};
+
+// --- The Import button -------------------------------------------------------
+
+TEST_F(ImportTest, ImportButtonRunsNewThenTheImportDialogAndTheTextImport)
+{
+    main->show();
+    const QString path = writeText(u"line.txt"_s, "C,1,20,1\nT,1,20,3\nC,10,20,2\nT,10,20,12\n");
+
+    // First phase: New, with the import waiting for the New Line dialog.
+    child<QToolButton>(main, "CommandImport")->click();
+    EXPECT_TRUE(shared().importState.ImportPending);
+    ASSERT_TRUE(options->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_TRUE(prompts->shown().empty());
+
+    // The New Line dialog's OK resumes the import: the file dialog follows.
+    child<QComboBox>(options, "ComboDataType")->setCurrentIndex(1);
+    child<QComboBox>(options, "ComboUnit1")->setEditText(u"hour"_s); // "Time": a control for each dose
+    prompts->push(Reply::file(path, 2));
+    child<QPushButton>(options, "Command1")->click();
+
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    const test::Shown& dialog = prompts->shown().front();
+    EXPECT_EQ(dialog.kind, test::Shown::OpenFile);
+    EXPECT_EQ(dialog.title, u"Import data from Text or Excel file"_s);
+    EXPECT_EQ(dialog.filter, kFilter);
+    EXPECT_EQ(dialog.fileName, QString());
+    EXPECT_EQ(dialog.filterIndex, 0); // nothing chosen before
+
+    EXPECT_FALSE(shared().importState.ImportPending);
+    EXPECT_EQ(main->PendingAction, 0);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(main->ImportPath, path);
+    EXPECT_EQ(main->ImportFilterIndex, 2);
+    EXPECT_EQ(column(0), (QStringList{u"C"_s, u"T"_s, u"C"_s, u"T"_s}));
+    EXPECT_EQ(column(1), (QStringList{u"1"_s, u"1"_s, u"10"_s, u"10"_s}));
+    EXPECT_EQ(column(4), (QStringList{u"5.000"_s, u"15.000"_s, u"10.000"_s, u"60.000"_s}));
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, New file"_s);
+    EXPECT_TRUE(shared().DataChanged);
+    EXPECT_TRUE(child<QWidget>(main, "CommandSave")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(main, "CommandChgangeOptions")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(main, "CommandInf_form")->isEnabled());
+    EXPECT_FALSE(checkCo()->isChecked());
+    for (const char* name : {"TextDose", "Text1input", "Text2input"})
+        EXPECT_EQ(box(name)->text(), QString()) << name;
+    EXPECT_EQ(main->RowRejected, 0);
+
+    // The next import preselects the file type chosen last.
+    prompts->clear();
+    prompts->push(Reply::cancel());
+    commandChannel(u"MainCommand"_s).send(u"4"_s);
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(prompts->shown().front().filterIndex, 2);
+}
+
+TEST_F(ImportTest, CancelInTheNewLineDialogAbandonsTheImport)
+{
+    main->show();
+    child<QToolButton>(main, "CommandImport")->click();
+    ASSERT_TRUE(options->isVisible());
+    child<QPushButton>(options, "Command2")->click();
+    EXPECT_FALSE(shared().importState.ImportPending);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(prompts->shown().empty()); // no import dialog
+
+    // A later New Line OK does not import anything.
+    main->CommandNew_Click();
+    child<QPushButton>(options, "Command1")->click();
+    EXPECT_TRUE(prompts->shown().empty() || prompts->shown().back().kind != test::Shown::OpenFile);
+}
+
+TEST_F(ImportTest, ImportDialogCancelAndTheFileTypeRules)
+{
+    layOutLine(1, false);
+
+    // Cancel leaves the new, empty line.
+    prompts->push(Reply::cancel());
+    commandChannel(u"MainCommand"_s).send(u"4"_s);
+    EXPECT_EQ(grid1()->rows(), 2);
+    EXPECT_EQ(main->PendingAction, 0);
+    EXPECT_TRUE(prompts->messages().isEmpty());
+
+    // Only the exact end of the name decides.
+    const QByteArray content = "1,20,5\n10,20,15\n";
+    const QString upper = writeText(u"upper.TXT"_s, content);
+    const QString csv = writeText(u"line.csv"_s, content);
+    for (const QString& path : {upper, csv}) {
+        prompts->clear();
+        importFile(path);
+        EXPECT_EQ(prompts->messages(), QStringList{u"Can not open this type of files"_s}) << path.toStdString();
+        EXPECT_EQ(grid1()->rows(), 2) << path.toStdString();
+    }
+
+    // A text file chosen under the workbook filter is still imported as text.
+    prompts->clear();
+    importFile(writeText(u"line.txt"_s, content), 1);
+    EXPECT_EQ(openExcelOptions(), nullptr);
+    EXPECT_EQ(column(1), (QStringList{u"1"_s, u"10"_s}));
+    EXPECT_EQ(main->ImportFilterIndex, 1);
+}
+
+// --- Text import ---------------------------------------------------------------
+
+TEST_F(ImportTest, TextImportOfEachDataTypeAndControlMode)
+{
+    struct Case {
+        int dataType;
+        bool perTreatment;
+        QByteArray content;
+        QStringList markers;
+        QStringList doses;
+        int responseColumn;
+        QStringList responses;
+    };
+    const std::vector<Case> cases = {
+        {0, false, "0,1,19\n1,5,15\n10,15,5\n", {u"C"_s, u"T"_s, u"T"_s}, {u"0"_s, u"1"_s, u"10"_s}, 5,
+         {u"5.000"_s, u"25.000"_s, u"75.000"_s}},
+        {1, false, "10,20,15\r\n1,20,5\r\n", {u"T"_s, u"T"_s}, {u"1"_s, u"10"_s}, 4, {u"25.000"_s, u"75.000"_s}},
+        {2, false, "1,25\n10 75\n100,100", {u"T"_s, u"T"_s, u"T"_s}, {u"1"_s, u"10"_s, u"100"_s}, 2,
+         {u"25.000"_s, u"75.000"_s, u"100.000"_s}},
+        {0, true, "C,1,1,19\nT,1,5,15\nx,10,15,5\nc,10,2,18\n", {u"C"_s, u"T"_s, u"C"_s, u"T"_s},
+         {u"1"_s, u"1"_s, u"10"_s, u"10"_s}, 5, {u"5.000"_s, u"25.000"_s, u"10.000"_s, u"75.000"_s}},
+        {1, true, "T,1,20,3\nC,1,20,1\nt,10,20,12\nC,10,20,2\n", {u"C"_s, u"T"_s, u"C"_s, u"T"_s},
+         {u"1"_s, u"1"_s, u"10"_s, u"10"_s}, 4, {u"5.000"_s, u"15.000"_s, u"10.000"_s, u"60.000"_s}},
+        {2, true, "\"C\",1,5\n\"T\",1,25\n", {u"C"_s, u"T"_s}, {u"1"_s, u"1"_s}, 2, {u"5.000"_s, u"25.000"_s}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString label = QString::number(c.dataType) + (c.perTreatment ? u" per treatment"_s : u" common"_s);
+        layOutLine(c.dataType, c.perTreatment);
+        ASSERT_EQ(checkCo()->isHidden(), !c.perTreatment) << label.toStdString();
+        box("Text2input")->setText(u"7"_s); // hidden for "Response percentage": left alone
+        importFile(writeText(u"case"_s + QString::number(++n) + u".txt"_s, c.content));
+        EXPECT_EQ(column(0), c.markers) << label.toStdString();
+        EXPECT_EQ(column(1), c.doses) << label.toStdString();
+        EXPECT_EQ(column(c.responseColumn), c.responses) << label.toStdString();
+        EXPECT_TRUE(prompts->messages().isEmpty()) << label.toStdString() << prompts->lastMessage().toStdString();
+        EXPECT_FALSE(checkCo()->isChecked()) << label.toStdString();
+        EXPECT_EQ(box("TextDose")->text(), QString()) << label.toStdString();
+        EXPECT_EQ(box("Text1input")->text(), QString()) << label.toStdString();
+        EXPECT_EQ(box("Text2input")->text(), c.dataType == 2 ? u"7"_s : QString()) << label.toStdString();
+        // The calculation sheet is rebuilt: one row per dose and the input row.
+        EXPECT_GE(child<Grid>(main, "Grid2")->rows(), 2) << label.toStdString();
+        EXPECT_EQ(child<QWidget>(main, "CommandCalc")->isEnabled(), c.dataType == 2 && !c.perTreatment) << label.toStdString();
+    }
+}
+
+TEST_F(ImportTest, TextImportStopsAtAnUnreadableRecordOrARefusedOne)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QStringList doses;
+        QStringList messages;
+    };
+    const QString illogic = u"Illogic data, Responded can't be greater than total"_s;
+    const std::vector<Case> cases = {
+        {"empty", "", {}, {}},
+        {"last value missing", "1,20,5\n10,20,15\n100,20\n", {u"1"_s, u"10"_s},
+         {u"Zem Line stopped importing at record 3: it could not be read."_s}},
+        {"unreadable field", "1,20,5\nx,20,15\n10,20,15\n", {u"1"_s},
+         {u"Zem Line stopped importing at record 2: it could not be read."_s}},
+        // The refusal ends the import; the unreadable record after it is never reached.
+        {"third refused", "1,20,5\n2,20,6\n3,20,25\n4,20,1\n5,x\n", {u"1"_s, u"2"_s}, {illogic}},
+    };
+    for (const Case& c : cases) {
+        layOutLine(1, false);
+        importFile(writeText(QString::fromLatin1(c.name) + u".txt"_s, c.content));
+        EXPECT_EQ(column(1), c.doses) << c.name;
+        EXPECT_EQ(prompts->messages(), c.messages) << c.name;
+        EXPECT_EQ(main->RowRejected, 0) << c.name;
+        EXPECT_EQ(box("TextDose")->text(), QString()) << c.name;
+        EXPECT_EQ(box("Text1input")->text(), QString()) << c.name;
+        EXPECT_EQ(grid1()->rows(), c.doses.size() + 2) << c.name;
+    }
+}
+
+TEST_F(ImportTest, MissingTextFileShowsTheErrorAndImportsNothing)
+{
+    layOutLine(1, false);
+    importFile(dir.filePath(u"nothere.txt"_s));
+    EXPECT_EQ(prompts->messages(), QStringList{u"File not found"_s});
+    EXPECT_EQ(grid1()->rows(), 2);
+    EXPECT_FALSE(shared().DataChanged);
+}
+
+// --- Worksheet import ------------------------------------------------------------
+
+TEST_F(ImportTest, WorkbookImportInEachFormat)
+{
+    for (const char* name : {"sample.xlsx", "sample.ods", "sample.xls"}) {
+        layOutLine(1, false);
+        importFile(workbookFixture(name), 1);
+        FormExcelOptions* dialog = openExcelOptions();
+        ASSERT_NE(dialog, nullptr) << name;
+        EXPECT_FALSE(main->isEnabled()) << name;
+        EXPECT_EQ(child<QLabel>(dialog, "Label2")->text(),
+                  u"Target file must contains 3 columns, i.e.\nCon., Total and Responded"_s);
+        child<QCheckBox>(dialog, "Check1")->setChecked(true);
+        child<QPushButton>(dialog, "Command1")->click();
+        EXPECT_EQ(shared().importState.ExcelSheetName, u"Sheet1"_s);
+        EXPECT_TRUE(shared().importState.ExcelHeaderRow);
+        EXPECT_TRUE(main->isEnabled()) << name;
+        EXPECT_TRUE(main->excelImportRunning()) << name;
+        EXPECT_TRUE(grid1()->isHidden()) << name; // hidden while the rows come in
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000)) << name;
+
+        // Rows 2 and 3 (a responded count "12" with a line break) come in;
+        // row 4 has an empty cell among filled ones.
+        EXPECT_EQ(column(1), (QStringList{u"1"_s, u"2.5"_s})) << name;
+        EXPECT_EQ(column(2), (QStringList{u"20"_s, u"20"_s})) << name;
+        EXPECT_EQ(column(3), (QStringList{u"3"_s, u"12"_s})) << name;
+        EXPECT_EQ(prompts->messages(),
+                  QStringList{u"Zem Line can't continue importing data\nthere is an empty cell in row no. 4"_s})
+            << name;
+        EXPECT_EQ(main->ExcelRow, 4) << name;
+        EXPECT_FALSE(grid1()->isHidden()) << name;
+        EXPECT_FALSE(main->findChild<QTimer*>(u"Timer1"_s)->isActive()) << name;
+        EXPECT_FALSE(checkCo()->isChecked()) << name;
+        EXPECT_TRUE(child<QWidget>(main, "CommandChgangeOptions")->isEnabled()) << name;
+        EXPECT_TRUE(shared().DataChanged) << name;
+        EXPECT_EQ(box("TextDose")->text(), QString()) << name;
+    }
+}
+
+TEST_F(ImportTest, WorkbookImportEndsAndErrors)
+{
+    const QString sample = workbookFixture("sample.xlsx");
+
+    // Without the header box the header row is read: a cell that is no
+    // number is an error, and the line is emptied.
+    layOutLine(1, false);
+    importWorkbook(sample, u"Sheet1"_s, false);
+    EXPECT_EQ(prompts->messages(), QStringList{u"An error occurred when opening this file.\nType mismatch\n13"_s});
+    EXPECT_EQ(grid1()->rows(), 2);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line"_s);
+    EXPECT_FALSE(grid1()->isHidden());
+    EXPECT_FALSE(shared().DataChanged);
+
+    // A sheet that does not exist ends the first tick with the error.
+    layOutLine(1, false);
+    importWorkbook(sample, u"Sheet9"_s, true);
+    ASSERT_EQ(prompts->messages().size(), 1);
+    EXPECT_TRUE(prompts->lastMessage().startsWith(u"An error occurred when opening this file.\n"_s));
+    EXPECT_TRUE(prompts->lastMessage().endsWith(u"\n9"_s)) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(grid1()->rows(), 2);
+
+    // A first row with no filled cell ends the import quietly.
+    layOutLine(2, false);
+    importWorkbook(sample, u"Data 2"_s, false);
+    EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(grid1()->rows(), 2);
+    EXPECT_EQ(main->ExcelRow, 1);
+    EXPECT_FALSE(grid1()->isHidden());
+}
+
+TEST_F(ImportTest, WorkbookImportWithAControlForEachDose)
+{
+    const QString book = importFixture("control_rows.xlsx");
+
+    // Markers "C" and "c" give control rows; an empty marker among filled
+    // cells is an empty cell.
+    layOutLine(1, true);
+    importWorkbook(book, u"Sheet1"_s, true);
+    EXPECT_EQ(column(0), (QStringList{u"C"_s, u"T"_s, u"C"_s, u"T"_s}));
+    EXPECT_EQ(column(1), (QStringList{u"1"_s, u"1"_s, u"10"_s, u"10"_s}));
+    EXPECT_EQ(column(4), (QStringList{u"5.000"_s, u"15.000"_s, u"10.000"_s, u"60.000"_s}));
+    EXPECT_EQ(prompts->messages(),
+              QStringList{u"Zem Line can't continue importing data\nthere is an empty cell in row no. 6"_s});
+    EXPECT_FALSE(checkCo()->isChecked());
+
+    // A refused row ends the import after the validation's message; the
+    // row counter has passed it.
+    layOutLine(1, true);
+    importWorkbook(book, u"Refused"_s, false);
+    EXPECT_EQ(column(1), QStringList{u"1"_s});
+    EXPECT_EQ(prompts->messages(), QStringList{u"Illogic data, Responded can't be greater than total"_s});
+    EXPECT_EQ(main->ExcelRow, 3);
+    EXPECT_EQ(main->RowRejected, 0);
+    EXPECT_FALSE(grid1()->isHidden());
+    EXPECT_FALSE(checkCo()->isChecked());
+
+    // The data ends at an empty row: no message, the last row a control one,
+    // the "C" box unticked at the end.
+    layOutLine(1, true);
+    importWorkbook(book, u"Ends"_s, false);
+    EXPECT_EQ(column(0), (QStringList{u"C"_s, u"T"_s}));
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_FALSE(checkCo()->isChecked());
+    EXPECT_EQ(main->ExcelRow, 3);
+}
+
+// A message box shown by a tick never lets another tick in: the timer is
+// stopped while it is open.
+class TimerWatchingPrompts final : public Prompts {
+public:
+    explicit TimerWatchingPrompts(QTimer* timer, QString path)
+        : m_timer(timer)
+        , m_path(std::move(path))
+    {
+    }
+    Answer message(QWidget*, const QString& text, Buttons, Icon, const QString&) override
+    {
+        texts << text;
+        timerActive << m_timer->isActive();
+        QTest::qWait(50); // as long as five ticks
+        return Answer::Ok;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    bool openFile(QWidget*, FileDialogRequest& request) override
+    {
+        request.fileName = m_path;
+        return true;
+    }
+    bool saveFile(QWidget*, FileDialogRequest&) override { return false; }
+    std::optional<QColor> color(QWidget*, const QColor&) override { return std::nullopt; }
+
+    QStringList texts;
+    QList<bool> timerActive;
+
+private:
+    QTimer* m_timer;
+    QString m_path;
+};
+
+TEST_F(ImportTest, NoTickRunsWhileATickShowsAMessage)
+{
+    layOutLine(1, true);
+    auto watching = std::make_unique<TimerWatchingPrompts>(main->findChild<QTimer*>(u"Timer1"_s),
+                                                           importFixture("control_rows.xlsx"));
+    TimerWatchingPrompts* watch = watching.get();
+    std::unique_ptr<Prompts> previous = installPrompts(std::move(watching));
+    commandChannel(u"MainCommand"_s).send(u"4"_s);
+    FormExcelOptions* dialog = openExcelOptions();
+    ASSERT_NE(dialog, nullptr);
+    child<QComboBox>(dialog, "Combo2")->setEditText(u"Refused"_s);
+    child<QPushButton>(dialog, "Command1")->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    installPrompts(std::move(previous));
+
+    ASSERT_EQ(watch->texts.size(), 1);
+    EXPECT_EQ(watch->timerActive, QList<bool>{false});
+    EXPECT_EQ(column(1), QStringList{u"1"_s}); // no row read while the message was open
+}
+
+TEST_F(ImportTest, ClearingTheLineStopsARunningWorkbookImport)
+{
+    layOutLine(1, false);
+    importFile(workbookFixture("sample.xlsx"), 1);
+    FormExcelOptions* dialog = openExcelOptions();
+    ASSERT_NE(dialog, nullptr);
+    child<QCheckBox>(dialog, "Check1")->setChecked(true);
+    child<QPushButton>(dialog, "Command1")->click();
+    ASSERT_TRUE(main->excelImportRunning());
+    commandChannel(u"MainCommand"_s).send(u"1"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    EXPECT_EQ(grid1()->rows(), 2);
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_FALSE(grid1()->isHidden());
+}
+
+// --- The Excel options dialog ----------------------------------------------------
+
+TEST_F(ImportTest, ExcelOptionsDialog)
+{
+    layOutLine(2, false);
+    importFile(workbookFixture("sample.ods"), 1);
+    FormExcelOptions* dialog = openExcelOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), u"Excel options"_s);
+    EXPECT_FALSE(main->isEnabled());
+    auto* combo = child<QComboBox>(dialog, "Combo2");
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), u"Sheet1"_s);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), u"Sheet3"_s);
+    EXPECT_EQ(combo->toolTip(), u"Select or type the name of the sheet that contains the data"_s);
+    auto* header = child<QCheckBox>(dialog, "Check1");
+    EXPECT_EQ(header->text(), u"First row contains header"_s);
+    EXPECT_FALSE(header->isChecked());
+    EXPECT_EQ(header->toolTip(), u"Ignore first row when it contains headers"_s);
+    EXPECT_EQ(child<QLabel>(dialog, "Label1")->text(), u"Use sheet:"_s);
+    EXPECT_EQ(child<QLabel>(dialog, "Label2")->text(),
+              u"Target file must contains 2 columns, i.e.\nCon., Response percentage"_s);
+
+    // An empty name is refused and the dialog stays.
+    combo->setEditText(QString());
+    child<QPushButton>(dialog, "Command1")->click();
+    EXPECT_EQ(prompts->messages(), QStringList{u"Please select or type sheet name."_s});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(main->excelImportRunning());
+
+    // Cancel imports nothing and gives the main window back.
+    child<QPushButton>(dialog, "Command2")->click();
+    EXPECT_EQ(openExcelOptions(), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->excelImportRunning());
+    EXPECT_EQ(grid1()->rows(), 2);
+
+    // A fresh dialog every time: "Sheet1" and the box unticked again; the
+    // close box gives the main window back too.
+    importFile(workbookFixture("sample.ods"), 1);
+    dialog = openExcelOptions();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(child<QComboBox>(dialog, "Combo2")->currentText(), u"Sheet1"_s);
+    EXPECT_FALSE(child<QCheckBox>(dialog, "Check1")->isChecked());
+    dialog->close();
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->excelImportRunning());
+}
+
+TEST(ImportColumnsHint, CountsTheColumnsOfTheDataType)
+{
+    EXPECT_EQ(importColumnsHint(0, u"Dose"_s, u"Responded and Non responded"_s),
+              u"Target file must contains 3 columns, i.e.\nDose, Responded and Non responded"_s);
+    EXPECT_EQ(importColumnsHint(2, u"Time"_s, u"Response percentage"_s),
+              u"Target file must contains 2 columns, i.e.\nTime, Response percentage"_s);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the dialogs and of the main window after a workbook import,
+// taken under a real X server: ZEM_SHOT_DIR=... xvfb-run test_linedata_ui
+TEST_F(ImportTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    const auto shoot = [&shots](const char* name) {
+        QTest::qWait(600);
+        QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/"_s + QString::fromLatin1(name)});
+    };
+    main->show();
+    main->move(20, 20);
+    layOutLine(1, true);
+    importFile(importFixture("control_rows.xlsx"), 1);
+    FormExcelOptions* dialog = openExcelOptions();
+    ASSERT_NE(dialog, nullptr);
+    dialog->move(300, 250);
+    shoot("exceloptions.png");
+    child<QCheckBox>(dialog, "Check1")->setChecked(true);
+    child<QPushButton>(dialog, "Command1")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    shoot("main-after-workbook-import.png");
+
+    child<QToolButton>(main, "CommandChgangeOptions")->click();
+    QWidget* change = existingWindow(u"ChangeOptions"_s);
+    ASSERT_NE(change, nullptr);
+    change->move(300, 250);
+    shoot("changeoptions.png");
+    change->close();
+}
+
+} // namespace
