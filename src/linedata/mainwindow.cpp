@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,9 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(u"main"_s);
     setWindowTitle(kTitle);
     setWindowIcon(buttonIcon(ButtonPicture::Probit));
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
     endProgram = [] {
         // Every window disappears and the program ends; no other window's
         // closing handler runs.
@@ -209,6 +213,7 @@ void MainWindow::buildDataArea()
     CheckCo->setObjectName(u"CheckCo"_s);
     CheckCo->setGeometry(twipsRect(0, 0, 315, 430));
     CheckCo->setToolTip(u"Control replicate"_s);
+    CheckCo->setStyleSheet(u"QCheckBox { spacing: 1px; }"_s);
     CheckCo->hide();
     connect(CheckCo, &QCheckBox::toggled, this, [this] { CheckCo_Click(); });
 
@@ -246,6 +251,13 @@ void MainWindow::buildDataArea()
     Grid1->setCols(3);
     Grid1->setFixedRows(1);
     Grid1->setFixedCols(2);
+    // A row is edited or deleted as a whole: the current row is highlighted,
+    // softly while the sheet does not have the focus.
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QPalette sheet = Grid1->palette();
+    sheet.setColor(QPalette::Inactive, QPalette::Highlight, QColor(205, 222, 245));
+    sheet.setColor(QPalette::Inactive, QPalette::HighlightedText, sheet.color(QPalette::Active, QPalette::Text));
+    Grid1->setPalette(sheet);
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this] { CommandEdit_Click(); });
 
     Grid2 = new Grid(Picture1);
@@ -255,6 +267,15 @@ void MainWindow::buildDataArea()
     Grid2->setCols(4);
     Grid2->setFixedRows(1);
     Grid2->setFixedCols(1);
+    // Rows as high as one line of the sheets' text.
+    for (Grid* g : {Grid1, Grid2}) {
+        QFont cells = g->font();
+        cells.setPointSizeF(8);
+        cells.setStretch(QFont::SemiCondensed);
+        g->setFont(cells);
+        g->verticalHeader()->setMinimumSectionSize(1);
+        g->verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
+    }
 
     CommandCalc = new QPushButton(u"Calculate"_s, Picture1);
     CommandCalc->setObjectName(u"CommandCalc"_s);
@@ -299,7 +320,7 @@ void MainWindow::Form_Load()
     Grid1->setCurrentCell(1, 2);
     DefaultCellBackColor = Grid1->cellBackColor(1, 2);
     if (!DefaultCellBackColor.isValid())
-        DefaultCellBackColor = Grid1->palette().color(QPalette::Base);
+        DefaultCellBackColor = Grid1->palette().color(QPalette::Active, QPalette::Base);
     AppSettings& settings = shared().appSettings;
     settings.QuoteChar = u"\""_s;
     settings.MinFormHeight = 8400;
@@ -589,6 +610,8 @@ void MainWindow::rebuildCalcSheet()
             weighting = box->isChecked() && box->isEnabled();
     const CalcSheetOptions options = currentCalcSheetOptions(inputDataType(), weighting, DefaultCellBackColor);
     CommandCalc->setEnabled(RebuildCalcSheet(*Grid1, *Grid2, options));
+    // The current cell stays; a row is highlighted only once the user picks it.
+    Grid1->clearSelection();
 }
 
 void MainWindow::CommandAccept_Click()

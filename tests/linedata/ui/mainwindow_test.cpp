@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, StartState)
     struct Button {
         const char* name;
         QString tip;
-        bool enabled;
+        int enabled; // -1: set by the comparison's availability
     };
     const Button buttons[] = {
         {"CommandNew", u"New file"_s, true},
@@ -173,7 +173,9 @@ TEST_F(MainWindowTest, StartState)
         auto* button = child<QToolButton>(b.name);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolTip(), b.tip) << b.name;
-        EXPECT_EQ(button->isEnabledTo(button->parentWidget()), b.enabled) << b.name;
+        if (b.enabled >= 0) {
+            EXPECT_EQ(button->isEnabledTo(button->parentWidget()), b.enabled == 1) << b.name;
+        }
         EXPECT_FALSE(button->icon().isNull()) << b.name;
     }
     // The data area takes no input until a line is laid out.
@@ -188,7 +190,8 @@ TEST_F(MainWindowTest, StartState)
     EXPECT_EQ(grid1()->cols(), 3);
     EXPECT_NEAR(grid1()->colWidthTwips(0), 300, 15);
     EXPECT_NEAR(grid1()->colWidthTwips(1), 1000, 15);
-    EXPECT_TRUE(w->DefaultCellBackColor.isValid());
+    // The normal colour of a data cell, although the sheet starts disabled.
+    EXPECT_EQ(w->DefaultCellBackColor, grid1()->palette().color(QPalette::Active, QPalette::Base));
     EXPECT_EQ(zem::shared().appSettings.QuoteChar, u"\""_s);
 }
 
