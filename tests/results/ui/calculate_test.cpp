@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 using namespace zem;
@@ -359,14 +360,49 @@ TEST_F(CalculateTest, RefusedLinesStayInTheMainWindow)
     }
 }
 
+// Answers Yes and notes, for each box, whether the main window was enabled
+// and whether the box could be answered (a box owned by a disabled window
+// is disabled with it).
+class StateRecordingPrompts final : public Prompts {
+public:
+    explicit StateRecordingPrompts(QWidget* main)
+        : m_main(main)
+    {
+    }
+    struct Seen {
+        bool mainEnabled;
+        bool answerable;
+    };
+    std::vector<Seen> seen;
+    Answer message(QWidget* parent, const QString&, Buttons buttons, Icon, const QString&) override
+    {
+        seen.push_back({m_main->isEnabled(), !parent || parent->isEnabled()});
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    bool openFile(QWidget*, FileDialogRequest&) override { return false; }
+    bool saveFile(QWidget*, FileDialogRequest&) override { return false; }
+    std::optional<QColor> color(QWidget*, const QColor&) override { return {}; }
+
+private:
+    QWidget* m_main;
+};
+
 TEST_F(CalculateTest, ReverseSlopeAnsweredYesShowsTheFallingLine)
 {
     newLine(1);
     typeLine(kReverse);
     showMain();
-    prompts->pushAnswer(Answer::Yes);
+    auto recording = std::make_unique<StateRecordingPrompts>(main);
+    StateRecordingPrompts* seen = recording.get();
+    std::unique_ptr<Prompts> scripted = installPrompts(std::move(recording));
     pressCalculate();
-    ASSERT_EQ(prompts->messages().size(), 1);
+    const std::unique_ptr<Prompts> done = installPrompts(std::move(scripted));
+    // The question comes while the main window is disabled, in a box that
+    // can be answered.
+    ASSERT_EQ(seen->seen.size(), 1u);
+    EXPECT_FALSE(seen->seen.front().mainEnabled);
+    EXPECT_TRUE(seen->seen.front().answerable);
     ASSERT_NE(results(), nullptr);
     EXPECT_TRUE(results()->isVisible());
     EXPECT_FALSE(main->isVisible());
