@@ -6,6 +6,7 @@
 #include "linedata/mainwindow.h"
 
 #include "linedata/datasheet.h"
+#include "linedata/defaultsfile.h"
 #include "linedata/fileoptions.h"
 #include "linedata/linedatafile.h"
 #include "linedata/savename.h"
@@ -147,6 +148,7 @@ void MainWindow::CommandOpen_Click()
 bool MainWindow::ReadLineDataFile(const QString& path, const QString& title, QString* error)
 {
     auto fail = [&](const QString& text) {
+        Grid1->show();
         if (error)
             *error = text;
         return false;
@@ -167,8 +169,10 @@ bool MainWindow::ReadLineDataFile(const QString& path, const QString& title, QSt
 
     const LineDataFile& file = read.file;
     FileOptions* options = FileOptions::instance();
-    if (!options || !options->setOptions(file.options))
-        return fail(invalidPropertyValue());
+    if (!options)
+        return fail(u"The line options dialog is not available."_s);
+    if (!options->setOptions(file.options))
+        return fail(lineOptionsProblem(file.options));
     // Applied as the New Line dialog's OK applies them: the sheet is laid
     // out for the data type and the line is marked as a new file.
     commandChannel(u"FileOptionsCommand"_s).send(u"1"_s);

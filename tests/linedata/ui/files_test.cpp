@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -825,6 +826,38 @@ TEST_F(FileCommands, NewLineTypedSavedAndReopenedIsTheSameLine)
     EXPECT_TRUE(button("CommandInf_form")->isEnabled());
     EXPECT_TRUE(button("CommandChgangeOptions")->isEnabled());
     EXPECT_FALSE(button("CommandRelative")->isEnabled()); // the comparison is not there yet
+}
+
+// A picture of the window after a saved line was opened (run under a real
+// display with ZEM_SHOT_DIR set).
+TEST_F(FileCommands, Screenshot)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    newLine();
+    accept(u"0"_s, u"2"_s, u"48"_s);
+    accept(u"0"_s, u"1"_s, u"49"_s);
+    accept(u"0.5"_s, u"6"_s, u"44"_s);
+    accept(u"1"_s, u"14"_s, u"36"_s);
+    accept(u"2"_s, u"27"_s, u"23"_s);
+    accept(u"2"_s, u"25"_s, u"25"_s);
+    accept(u"4"_s, u"41"_s, u"9"_s);
+    accept(u"8"_s, u"47"_s, u"3"_s);
+    box("TextDose")->clear();
+    box("TextName")->setText(u"Cypermethrin lab strain"_s);
+    const QString file = path(u"Cypermethrin lab strain.zem"_s);
+    prompts->push(Reply::file(file));
+    main->CommandSave_Click();
+    main->ClearDataSheet();
+    prompts->push(Reply::file(file));
+    main->CommandOpen_Click();
+    main->move(40, 40);
+    main->show();
+    main->raise();
+    main->activateWindow();
+    QTest::qWait(800);
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/main-opened.png"_s});
 }
 
 } // namespace
