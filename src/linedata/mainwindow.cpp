@@ -233,7 +233,6 @@ void MainWindow::buildDataArea()
     Text2input->onKeyDown = [this](QKeyEvent* e) { return Text2input_KeyDown(e); };
     for (DataEntryBox* box : {TextDose, Text1input, Text2input})
         box->onLeft = [this, box] { EntryBox_LostFocus(box); };
-    TextDose->setPlaceholderText(u"Dose"_s);
 
     CommandAccept = pictureButton(Picture1, "CommandAccept", ButtonPicture::Accept, u"Accept"_s, 3350, 0, 900, 430);
     CommandEdit = pictureButton(Picture1, "CommandEdit", ButtonPicture::Edit, u"Edit"_s, 4350, 0, 900, 430);
@@ -317,6 +316,8 @@ void MainWindow::Form_Load()
     for (int c = 0; c < Grid1->cols(); ++c)
         Grid1->setColWidthTwips(c, 1000);
     Grid1->setColWidthTwips(0, 300);
+    for (int c = 0; c < Grid2->cols(); ++c)
+        Grid2->setColWidthTwips(c, 1000);
     Grid1->setCurrentCell(1, 2);
     DefaultCellBackColor = Grid1->cellBackColor(1, 2);
     if (!DefaultCellBackColor.isValid())
@@ -325,6 +326,7 @@ void MainWindow::Form_Load()
     settings.QuoteChar = u"\""_s;
     settings.MinFormHeight = 8400;
     settings.MinFormWidth = 11700;
+    Grid1->clearSelection();
     CriticalRTable(); // the table of critical correlation coefficients
 }
 
@@ -712,6 +714,7 @@ void MainWindow::MarkNewFile()
 {
     FileTitle = u"New file"_s;
     setWindowTitle(u"Zem Line, New file"_s);
+    Grid1->clearSelection(); // the fresh sheet shows no picked row
 }
 
 // --- Entry boxes ---------------------------------------------------------------
