@@ -27,11 +27,15 @@ W* placed(QWidget* parent, const char* name, double left, double top, double wid
 
 } // namespace
 
-QString importColumnsHint(int inputDataType, const QString& factorName, const QString& dataTypeCaption)
+QString importColumnsHint(int inputDataType, const QString& factorName, const QString& dataTypeCaption,
+                          bool controlPerTreatment)
 {
-    return QStringLiteral("Target file must contains ") +
-           (inputDataType == 2 ? QStringLiteral("2") : QStringLiteral("3")) + QStringLiteral(" columns, i.e.\n") +
-           factorName + QStringLiteral(", ") + dataTypeCaption;
+    // With a control for each dose the rows start with their T/C mark, one
+    // column more.
+    const int columns = (inputDataType == 2 ? 2 : 3) + (controlPerTreatment ? 1 : 0);
+    return QStringLiteral("Target file must contains ") + QString::number(columns) + QStringLiteral(" columns, i.e.\n") +
+           (controlPerTreatment ? QStringLiteral("T/C mark, ") : QString()) + factorName + QStringLiteral(", ") +
+           dataTypeCaption;
 }
 
 FormExcelOptions::FormExcelOptions(QWidget* parent)
@@ -83,7 +87,8 @@ void FormExcelOptions::ShowImportColumnsHint()
             dataType = combo->currentIndex();
             caption = combo->currentText();
         }
-    Label2->setText(importColumnsHint(dataType, shared().lineLabels.FactorName, caption));
+    Label2->setText(importColumnsHint(dataType, shared().lineLabels.FactorName, caption,
+                                      shared().dataSheetLayout.ControlPerTreatmentMode));
 }
 
 void FormExcelOptions::Command1_Click()

@@ -22,7 +22,8 @@ namespace zem {
 // The column hint: "Target file must contains 2 columns, i.e." (3 for the
 // data types with two values), a line feed, the factor name, ", " and the
 // data type as the New Line dialog lists it.
-QString importColumnsHint(int inputDataType, const QString& factorName, const QString& dataTypeCaption);
+QString importColumnsHint(int inputDataType, const QString& factorName, const QString& dataTypeCaption,
+                          bool controlPerTreatment = false);
 
 class FormExcelOptions : public QWidget {
     Q_OBJECT

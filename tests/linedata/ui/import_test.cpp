@@ -570,6 +570,9 @@ TEST(ImportColumnsHint, CountsTheColumnsOfTheDataType)
               u"Target file must contains 3 columns, i.e.\nDose, Responded and Non responded"_s);
     EXPECT_EQ(importColumnsHint(2, u"Time"_s, u"Response percentage"_s),
               u"Target file must contains 2 columns, i.e.\nTime, Response percentage"_s);
+    // A control for each dose puts the T/C mark in a column of its own.
+    EXPECT_EQ(importColumnsHint(1, u"Time"_s, u"Total and Responded"_s, true),
+              u"Target file must contains 4 columns, i.e.\nT/C mark, Time, Total and Responded"_s);
 }
 
 } // namespace
