@@ -348,8 +348,17 @@ void MainWindow::TextMsg_Change(const QString& text)
 {
     if (text.isEmpty())
         return;
+    // The box is empty again afterwards, also when the operation raised an
+    // error that passes on to the writer (a code written twice runs twice).
+    struct EmptyAfterwards {
+        QLineEdit* box;
+        ~EmptyAfterwards()
+        {
+            const QSignalBlocker quiet(box);
+            box->clear();
+        }
+    } emptyAfterwards{TextMsg};
     commandChannel(u"MainCommand"_s).send(text);
-    TextMsg->clear();
 }
 
 // --- Layout ------------------------------------------------------------------

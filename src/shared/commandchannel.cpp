@@ -21,6 +21,12 @@ void CommandChannel::on(const QString& code, std::function<void()> operation)
 bool CommandChannel::send(const QString& code)
 {
     m_text = code;
+    // The channel is empty again afterwards, also when an operation raised
+    // an error that passes on to the sender.
+    struct EmptyAfterwards {
+        QString& text;
+        ~EmptyAfterwards() { text.clear(); }
+    } emptyAfterwards{m_text};
     bool ran = false;
     // Each test reads the pending text anew, as the box would be read again.
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -30,7 +36,6 @@ bool CommandChannel::send(const QString& code)
             operation();
         }
     }
-    m_text.clear();
     return ran;
 }
 

@@ -585,9 +585,16 @@ TEST_F(MainWindowTest, BulkEntryRefusalSetsRowRejected)
     EXPECT_EQ(grid2()->rows(), 2);
     EXPECT_EQ(w->RowRejected, 1); // until the next clear
 
-    // A box without a number is an error for the sender.
+    // A box without a number is an error for the sender; the channel is
+    // empty again, so the same code written again runs again.
     box("TextDose")->setText(u"abc"_s);
-    EXPECT_THROW(w->ValidateAndAddEntry(), zem::EntryConversionError);
+    box("Text1input")->setText(u"20"_s);
+    box("Text2input")->setText(u"5"_s);
+    EXPECT_THROW(zem::commandChannel(u"MainCommand"_s).send(u"8"_s), zem::EntryConversionError);
+    EXPECT_TRUE(zem::commandChannel(u"MainCommand"_s).text().isEmpty());
+    EXPECT_THROW(box("TextMsg")->setText(u"8"_s), zem::EntryConversionError);
+    EXPECT_TRUE(box("TextMsg")->text().isEmpty());
+    EXPECT_THROW(box("TextMsg")->setText(u"8"_s), zem::EntryConversionError);
     EXPECT_EQ(grid1()->rows(), 3);
 }
 
