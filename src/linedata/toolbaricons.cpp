@@ -351,29 +351,32 @@ void drawAccept(QPainter& p)
 void drawEdit(QPainter& p)
 {
     p.save();
-    p.translate(32, 32);
+    p.translate(31, 33);
     p.rotate(-45);
     // Body.
-    p.setPen(outlinePen(1.5, QColor(140, 100, 0)));
-    p.setBrush(verticalGradient(-6, 6, QColor(255, 215, 70), QColor(230, 165, 20)));
-    p.drawRect(QRectF(-18, -6, 32, 12));
+    p.setPen(outlinePen(1.8, QColor(140, 100, 0)));
+    p.setBrush(verticalGradient(-8, 8, QColor(255, 215, 70), QColor(230, 160, 20)));
+    p.drawRect(QRectF(-20, -8, 34, 16));
+    p.setPen(outlinePen(1.2, QColor(200, 140, 20)));
+    p.drawLine(QPointF(-20, 0), QPointF(14, 0));
     // Eraser and ferrule.
+    p.setPen(outlinePen(1.8, QColor(140, 100, 0)));
     p.setBrush(QColor(235, 130, 150));
-    p.drawRoundedRect(QRectF(-28, -6, 8, 12), 2, 2);
+    p.drawRoundedRect(QRectF(-31, -8, 9, 16), 3, 3);
     p.setBrush(QColor(190, 190, 200));
-    p.drawRect(QRectF(-21, -6, 4, 12));
+    p.drawRect(QRectF(-23, -8, 4, 16));
     // Wood and graphite tip.
     QPainterPath wood;
-    wood.moveTo(14, -6);
-    wood.lineTo(26, 0);
-    wood.lineTo(14, 6);
+    wood.moveTo(14, -8);
+    wood.lineTo(30, 0);
+    wood.lineTo(14, 8);
     wood.closeSubpath();
     p.setBrush(QColor(245, 215, 170));
     p.drawPath(wood);
     QPainterPath lead;
-    lead.moveTo(22, -2);
-    lead.lineTo(26, 0);
-    lead.lineTo(22, 2);
+    lead.moveTo(24, -3);
+    lead.lineTo(30, 0);
+    lead.lineTo(24, 3);
     lead.closeSubpath();
     p.setBrush(QColor(50, 50, 60));
     p.setPen(Qt::NoPen);
