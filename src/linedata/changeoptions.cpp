@@ -3,6 +3,7 @@
 #include "linedata/fileoptions.h"
 #include "linedata/mainwindow.h"
 #include "platform/grid.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
@@ -19,24 +20,6 @@ namespace zem {
 namespace {
 
 const char* const kRole = "ChangeOptions";
-
-template <typename W>
-W* placed(QWidget* parent, const char* name, double left, double top, double width, double height)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(twipsRect(left, top, width, height));
-    return w;
-}
-
-QComboBox* makeCombo(QComboBox* combo, const QStringList& items, bool editable)
-{
-    combo->addItems(items);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
 
 template <typename W>
 W* childOf(QWidget* window, const char* name)
@@ -76,13 +59,13 @@ ChangeOptions::ChangeOptions(QWidget* parent)
     Label1 = placed<QLabel>(this, "Label1", 150, 255, 1215, 255);
     Label1->setText(QStringLiteral("Factor type:"));
     Combo5 = placed<QComboBox>(this, "Combo5", 1440, 195, 2055, 330);
-    makeCombo(Combo5,
+    fillCombo(Combo5,
               {QStringLiteral("Dose"), QStringLiteral("Con."), QStringLiteral("Time"), QStringLiteral("Temp.")}, true);
 
     Label2 = placed<QLabel>(this, "Label2", 150, 735, 1215, 255);
     Label2->setText(QStringLiteral("Abbreviation :"));
     Combo6 = placed<QComboBox>(this, "Combo6", 1440, 675, 2055, 330);
-    makeCombo(Combo6,
+    fillCombo(Combo6,
               {QStringLiteral("LD"), QStringLiteral("LC"), QStringLiteral("LT"), QStringLiteral("RD"),
                QStringLiteral("RC"), QStringLiteral("RT")},
               true);
@@ -94,7 +77,7 @@ ChangeOptions::ChangeOptions(QWidget* parent)
     Label5 = placed<QLabel>(this, "Label5", 150, 1695, 1215, 255);
     Label5->setText(QStringLiteral("Alpha:"));
     Combo7 = placed<QComboBox>(this, "Combo7", 1440, 1635, 1095, 330);
-    makeCombo(Combo7, {QStringLiteral("0.10"), QStringLiteral("0.05"), QStringLiteral("0.01")}, false);
+    fillCombo(Combo7, {QStringLiteral("0.10"), QStringLiteral("0.05"), QStringLiteral("0.01")}, false);
     Combo7->setCurrentIndex(1);
     Label5->setToolTip(alphaTip);
     Combo7->setToolTip(alphaTip);

@@ -2,6 +2,7 @@
 
 #include "linedata/fileoptions.h"
 #include "platform/prompts.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
@@ -15,15 +16,6 @@
 namespace zem {
 
 namespace {
-
-template <typename W>
-W* placed(QWidget* parent, const char* name, double left, double top, double width, double height)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(twipsRect(left, top, width, height));
-    return w;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "linedata/helpwindow.h"
 #include "platform/grid.h"
 #include "platform/prompts.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
@@ -45,24 +46,6 @@ W* onTab(QWidget* page, const char* name, double left, double top, double width,
     w->setObjectName(QString::fromLatin1(name));
     w->setProperty(kTwipsRect, QRect(int(left), int(top), int(width), int(height)));
     return w;
-}
-
-template <typename W>
-W* placed(QWidget* parent, const char* name, double left, double top, double width, double height)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(twipsRect(left, top, width, height));
-    return w;
-}
-
-QComboBox* makeCombo(QComboBox* combo, const QStringList& items, bool editable)
-{
-    combo->addItems(items);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
 }
 
 // Sets a combo's text as typing it would (its text handler runs when the
@@ -188,7 +171,7 @@ void FileOptions::buildControls()
     Frame1 = placed<QGroupBox>(this, "Frame1", 75, 30, 3555, 1245);
     Frame1->setTitle(QStringLiteral("Input data type"));
     ComboDataType = placed<QComboBox>(Frame1, "ComboDataType", 150, 300, 3255, 330);
-    makeCombo(ComboDataType,
+    fillCombo(ComboDataType,
               {QStringLiteral("Responded and Non responded"), QStringLiteral("Total and Responded"),
                QStringLiteral("Response percentage")},
               false);
@@ -207,7 +190,7 @@ void FileOptions::buildControls()
     Tab1->addTab(custom, QStringLiteral("Customize units"));
 
     ComboUnit1 = onTab<QComboBox>(adjust, "ComboUnit1", 450, 450, 1215, 330);
-    makeCombo(ComboUnit1,
+    fillCombo(ComboUnit1,
               {QStringLiteral("pg"), QStringLiteral("ng"), QStringLiteral("ug"), QStringLiteral("mg"),
                QStringLiteral("gm"), QStringLiteral("uL"), QStringLiteral("ml"), QStringLiteral("L"),
                QStringLiteral("%"), QStringLiteral("ppt"), QStringLiteral("ppm"), QStringLiteral("ppb"),
@@ -216,7 +199,7 @@ void FileOptions::buildControls()
               true);
     // Shown sorted, as a sorted list shows them.
     ComboUnit2 = onTab<QComboBox>(adjust, "ComboUnit2", 450, 900, 1215, 330);
-    makeCombo(ComboUnit2,
+    fillCombo(ComboUnit2,
               {QStringLiteral("gm"), QStringLiteral("L"), QStringLiteral("mg"), QStringLiteral("ml"),
                QStringLiteral("ng"), QStringLiteral("pg"), QStringLiteral("ug"), QStringLiteral("uL")},
               true);
@@ -246,13 +229,13 @@ void FileOptions::buildControls()
     Label1 = onTab<QLabel>(custom, "Label1", 120, 480, 1320, 255);
     Label1->setText(QStringLiteral("Factor type:"));
     Combo5 = onTab<QComboBox>(custom, "Combo5", 1440, 435, 1875, 330);
-    makeCombo(Combo5,
+    fillCombo(Combo5,
               {QStringLiteral("Dose"), QStringLiteral("Con."), QStringLiteral("Time"), QStringLiteral("Temp.")},
               true);
     Label2 = onTab<QLabel>(custom, "Label2", 120, 870, 1320, 255);
     Label2->setText(QStringLiteral("Abbreviation :"));
     Combo6 = onTab<QComboBox>(custom, "Combo6", 1440, 825, 1875, 330);
-    makeCombo(Combo6,
+    fillCombo(Combo6,
               {QStringLiteral("LD"), QStringLiteral("LC"), QStringLiteral("LT"), QStringLiteral("RD"),
                QStringLiteral("RC"), QStringLiteral("RT")},
               true);
@@ -270,7 +253,7 @@ void FileOptions::buildControls()
     Label5 = placed<QLabel>(this, "Label5", 225, 3375, 675, 285);
     Label5->setText(QStringLiteral("Alpha"));
     Combo7 = placed<QComboBox>(this, "Combo7", 900, 3345, 1095, 330);
-    makeCombo(Combo7, {QStringLiteral("0.10"), QStringLiteral("0.05"), QStringLiteral("0.01")}, false);
+    fillCombo(Combo7, {QStringLiteral("0.10"), QStringLiteral("0.05"), QStringLiteral("0.01")}, false);
     Combo7->setCurrentIndex(1);
     for (QWidget* w : std::initializer_list<QWidget*>{Label5, Combo7})
         w->setToolTip(QStringLiteral("Probability of T value"));
