@@ -2,6 +2,7 @@
 
 #include "platform/numbertext.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
@@ -72,6 +73,35 @@ QString decodeFileText(const QByteArray& bytes)
         text += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
     }
     return text;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, const QString& tooLargeText,
+                                        QString& error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        error = QStringLiteral("File not found");
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    // The size is checked before and after reading: a file can grow between.
+    if (file.size() > maxBytes) {
+        error = tooLargeText;
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        error = tooLargeText;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)

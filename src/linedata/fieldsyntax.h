@@ -55,6 +55,12 @@ QString fileEndsEarlyError();
 // mark is dropped), Windows-1252 otherwise.
 QString decodeFileText(const QByteArray& bytes);
 
+// The bytes of a file that is read whole (data files, import files), at most
+// maxBytes of them. On failure `error` holds the text to show: "File not
+// found", the system's reason, or `tooLargeText` for a larger file.
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, const QString& tooLargeText,
+                                        QString& error);
+
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target. nullopt on success, the error's text on failure (the
 // earlier file then stays as it was).

@@ -1,6 +1,7 @@
 #include "linedatafile.h"
 
 #include "linedata/fieldsyntax.h"
+#include "linedata/datasheet.h"
 #include "platform/grid.h"
 
 #include <QFile>
@@ -13,21 +14,6 @@ namespace {
 // this. Anything larger is not one of ours and is refused before it is read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
-const QColor kControlBack(200, 255, 200);
-
-int columnsForDataType(int inputDataType)
-{
-    switch (inputDataType) {
-    case 0:
-        return 7;
-    case 1:
-        return 6;
-    case 2:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 bool isAlphaText(const QString& t)
 {
@@ -114,10 +100,10 @@ LineDataReadResult parseLineDataFile(const QByteArray& bytes)
         return fail();
     if (s.rows < 2)
         return failed(QStringLiteral("The file's sheet has %1 rows; a sheet has at least 2.").arg(s.rows));
-    if (s.cols != columnsForDataType(o.InputDataType))
+    if (s.cols != dataSheetColumns(o.InputDataType))
         return failed(QStringLiteral("The file's sheet has %1 columns where its input data type has %2.")
                           .arg(s.cols)
-                          .arg(columnsForDataType(o.InputDataType)));
+                          .arg(dataSheetColumns(o.InputDataType)));
 
     // Every announced cell and the four information texts must be there
     // before anything is set aside for them.
@@ -147,17 +133,12 @@ LineDataReadResult parseLineDataFile(const QByteArray& bytes)
 
 LineDataReadResult readLineDataFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
-    if (file.size() > kMaxFileSize)
-        return failed(QStringLiteral("The file is too large to be a Zem Line data file."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(file.errorString());
-    if (bytes.size() > kMaxFileSize)
-        return failed(QStringLiteral("The file is too large to be a Zem Line data file."));
-    return parseLineDataFile(bytes);
+    QString error;
+    const auto bytes = readWholeFile(path, kMaxFileSize,
+                                     QStringLiteral("The file is too large to be a Zem Line data file."), error);
+    if (!bytes)
+        return failed(error);
+    return parseLineDataFile(*bytes);
 }
 
 QString OlderVersionNotice(const QString& fileTitle)
@@ -195,7 +176,7 @@ void fillDataSheet(Grid& dataSheet, const StoredSheet& sheet, const QColor& defa
             dataSheet.setTextMatrix(r, c, c < cells.size() ? cells.at(c) : QString());
         const bool control = dataSheet.textMatrix(r, 0) == QLatin1String("C");
         for (int c = 2; c < sheet.cols; ++c)
-            dataSheet.setCellBackColor(r, c, control ? kControlBack : defaultBack);
+            dataSheet.setCellBackColor(r, c, control ? controlCellColor() : defaultBack);
     }
     if (sheet.cols > 2)
         dataSheet.setCol(2);

@@ -126,19 +126,13 @@ TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatme
 
 TextImportResult readTextImportFile(const QString& path, bool controlPerTreatment, bool twoValues)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return openFailure(QStringLiteral("File not found"), true);
-    if (!file.open(QIODevice::ReadOnly))
-        return openFailure(file.errorString());
-    if (file.size() > kMaxFileSize)
-        return openFailure(QStringLiteral("The file is too large to be imported."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return openFailure(file.errorString());
-    if (bytes.size() > kMaxFileSize)
-        return openFailure(QStringLiteral("The file is too large to be imported."));
-    return parseTextImport(bytes, controlPerTreatment, twoValues);
+    QString error;
+    const auto bytes = readWholeFile(path, kMaxFileSize, QStringLiteral("The file is too large to be imported."), error);
+    if (!bytes)
+        return openFailure(error);
+    return parseTextImport(*bytes, controlPerTreatment, twoValues);
 }
 
 QString textImportStoppedMessage(int stoppedAtRecord)

@@ -153,19 +153,12 @@ Version1ReadResult parseVersion1File(const QByteArray& bytes)
 
 Version1ReadResult readVersion1File(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return failed(QStringLiteral("File not found"));
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
-    if (file.size() > kMaxFileSize)
-        return failed(QStringLiteral("The file is too large to be a Zem Line data file."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(file.errorString());
-    if (bytes.size() > kMaxFileSize)
-        return failed(QStringLiteral("The file is too large to be a Zem Line data file."));
-    return parseVersion1File(bytes);
+    QString error;
+    const auto bytes = readWholeFile(path, kMaxFileSize,
+                                     QStringLiteral("The file is too large to be a Zem Line data file."), error);
+    if (!bytes)
+        return failed(error);
+    return parseVersion1File(*bytes);
 }
 
 Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues)
