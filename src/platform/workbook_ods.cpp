@@ -292,11 +292,7 @@ private:
 
 std::unique_ptr<Workbook::Backend> openOds(const QString& path, std::optional<WorkbookError>& error)
 {
-    auto backend = std::make_unique<OdsBackend>();
-    error = backend->load(path);
-    if (error)
-        return nullptr;
-    return backend;
+    return loadBackend<OdsBackend>(path, error);
 }
 
 } // namespace zem::workbook_detail

@@ -109,4 +109,19 @@ public:
     virtual WorkbookCell cell(int sheetIndex, int row, int col) = 0;
 };
 
+namespace workbook_detail {
+
+// A backend of type B loaded from the path, or nullptr with the error.
+template <typename B>
+std::unique_ptr<Workbook::Backend> loadBackend(const QString& path, std::optional<WorkbookError>& error)
+{
+    auto backend = std::make_unique<B>();
+    error = backend->load(path);
+    if (error)
+        return nullptr;
+    return backend;
+}
+
+} // namespace workbook_detail
+
 } // namespace zem

@@ -240,11 +240,7 @@ private:
 
 std::unique_ptr<Workbook::Backend> openXls(const QString& path, std::optional<WorkbookError>& error)
 {
-    auto backend = std::make_unique<XlsBackend>();
-    error = backend->load(path);
-    if (error)
-        return nullptr;
-    return backend;
+    return loadBackend<XlsBackend>(path, error);
 }
 
 } // namespace zem::workbook_detail

@@ -391,11 +391,7 @@ WorkbookCell XlsxBackend::cell(int sheetIndex, int row, int col)
 
 std::unique_ptr<Workbook::Backend> openXlsx(const QString& path, std::optional<WorkbookError>& error)
 {
-    auto backend = std::make_unique<XlsxBackend>();
-    error = backend->load(path);
-    if (error)
-        return nullptr;
-    return backend;
+    return loadBackend<XlsxBackend>(path, error);
 }
 
 } // namespace zem::workbook_detail
