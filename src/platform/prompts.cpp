@@ -10,9 +10,25 @@ namespace zem {
 
 namespace {
 
+// Every dialog is window-modal: it holds up the window that asked, while
+// the program's other top-level windows (the help window among them) stay
+// usable beside it. A dialog run with exec() and left non-modal would
+// become application-modal.
 class QtPrompts final : public Prompts {
 public:
     Answer message(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title) override
+    {
+        return show(parent, text, buttons, icon, title, std::nullopt);
+    }
+
+    Answer messageWithDefault(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
+                              Answer defaultAnswer) override
+    {
+        return show(parent, text, buttons, icon, title, defaultAnswer);
+    }
+
+    Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
+                std::optional<Answer> defaultAnswer)
     {
         QMessageBox box(parent);
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
@@ -32,8 +48,18 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
-        // Window-modal only: the help window stays usable beside it.
-        box.setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+        if (defaultAnswer) {
+            QMessageBox::StandardButton b = QMessageBox::NoButton;
+            switch (*defaultAnswer) {
+            case Answer::Ok: b = QMessageBox::Ok; break;
+            case Answer::Cancel: b = QMessageBox::Cancel; break;
+            case Answer::Yes: b = QMessageBox::Yes; break;
+            case Answer::No: b = QMessageBox::No; break;
+            }
+            if (box.button(b))
+                box.setDefaultButton(b);
+        }
+        box.setWindowModality(Qt::WindowModal);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {
@@ -53,12 +79,14 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title.isEmpty() ? programTitle() : title, prompt,
-                                                   QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        dialog.setWindowModality(Qt::WindowModal);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 
     bool openFile(QWidget* parent, FileDialogRequest& request) override { return fileDialog(parent, request, false); }
@@ -66,10 +94,11 @@ public:
 
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override
     {
-        const QColor c = QColorDialog::getColor(initial, parent);
-        if (!c.isValid())
+        QColorDialog dialog(initial, parent);
+        dialog.setWindowModality(Qt::WindowModal);
+        if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;
-        return c;
+        return dialog.selectedColor();
     }
 
 private:
@@ -81,6 +110,7 @@ private:
         // The program asks its own overwrite question.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setDefaultSuffix(QString());
+        dialog.setWindowModality(Qt::WindowModal);
         const QStringList filters = qtFilterFromProgramFilter(request.filter).split(QStringLiteral(";;"));
         dialog.setNameFilters(filters);
         if (request.filterIndex >= 1 && request.filterIndex <= filters.size())

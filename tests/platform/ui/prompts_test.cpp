@@ -1,0 +1,95 @@
+// The Qt prompts: every dialog holds up only the window that asked, never
+// the whole program (the help window stays usable beside a dialog).
+
+#include "platform/prompts.h"
+#include "support/qtprint.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zem;
+
+namespace {
+
+// Runs `ask` with the real Qt prompts installed; as soon as the dialog it
+// opens is up, records its modality and title and dismisses it.
+struct SeenDialog {
+    bool found = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString title;
+};
+
+SeenDialog dismissFirstDialog(const std::function<void()>& ask)
+{
+    SeenDialog seen;
+    auto previous = installPrompts(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (dialog && dialog->isVisible()) {
+                seen.found = true;
+                seen.modality = dialog->windowModality();
+                seen.title = dialog->windowTitle();
+                dialog->reject();
+                poll.stop();
+                return;
+            }
+        }
+        if (clock.elapsed() > 5000)
+            poll.stop(); // the test fails on `found`; nothing stays open
+    });
+    poll.start();
+    ask();
+    poll.stop();
+    installPrompts(std::move(previous));
+    return seen;
+}
+
+} // namespace
+
+TEST(QtPrompts, DialogsAreWindowModalNotApplicationModal)
+{
+    QWidget owner;
+    owner.show();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"message", [&] { prompts().message(&owner, QStringLiteral("text"), Buttons::YesNo); }},
+        {"message without owner", [] { prompts().message(nullptr, QStringLiteral("text")); }},
+        {"input", [&] { prompts().input(&owner, QStringLiteral("Value?")); }},
+        {"open", [&] {
+             FileDialogRequest request;
+             request.filter = QStringLiteral("Zem Line files (*.zem)|*.zem");
+             prompts().openFile(&owner, request);
+         }},
+        {"save", [&] {
+             FileDialogRequest request;
+             request.filter = QStringLiteral("Zem Line files (*.zem)|*.zem");
+             prompts().saveFile(&owner, request);
+         }},
+        {"colour", [&] { prompts().color(&owner, Qt::red); }},
+    };
+    for (const auto& [name, ask] : cases) {
+        const SeenDialog seen = dismissFirstDialog(ask);
+        ASSERT_TRUE(seen.found) << name;
+        EXPECT_NE(seen.modality, Qt::ApplicationModal) << name;
+    }
+}
+
+TEST(QtPrompts, UntitledBoxesCarryTheProgramTitle)
+{
+    QWidget owner;
+    owner.show();
+    EXPECT_EQ(dismissFirstDialog([&] { prompts().message(&owner, QStringLiteral("text")); }).title,
+              QStringLiteral("Zem Line"));
+    EXPECT_EQ(dismissFirstDialog([&] { prompts().input(&owner, QStringLiteral("Value?")); }).title,
+              QStringLiteral("Zem Line"));
+}
