@@ -362,7 +362,7 @@ void AbbotWindow::buildGuideTab()
     const double shift = m_tab->headerHeight();
     auto px = [](double twips) { return double(twipsToPixels(twips)); };
     for (double y : {3375.0, 4050.0, 5625.0})
-        rules->addLine(QLineF(px(825), px(y) - shift, px(8250), px(y) - shift));
+        rules->addLine(QLineF(px(825), px(y) - shift, px(7575), px(y) - shift));
     rules->addLine(QLineF(px(3075), px(3375) - shift, px(3075), px(5625) - shift));
 
     const QFont head = timesFont(11.25, true);

@@ -27,6 +27,14 @@ void RuleLines::addLine(const QLineF& line, int width)
     update();
 }
 
+QList<QLineF> RuleLines::lines() const
+{
+    QList<QLineF> out;
+    for (const Rule& r : m_rules)
+        out << r.line;
+    return out;
+}
+
 void RuleLines::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -14,6 +14,8 @@ public:
 
     // A rule from (x1, y1) to (x2, y2), in pixels of the page, `width` pixels wide.
     void addLine(const QLineF& line, int width = 1);
+    // The rules drawn, in the order they were added.
+    QList<QLineF> lines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 #include "tools/entrybox.h"
+#include "tools/rulelines.h"
 #include "tools/tabcontrol.h"
 
 #include <QApplication>
@@ -266,4 +267,19 @@ TEST_F(AbbotWindowTest, QuestionButtonOpensTheSecondSunShepardFormula)
     EXPECT_EQ(frame4->height(), twipsToPixels(2000));
     check1->click();
     EXPECT_EQ(frame4->height(), twipsToPixels(1000));
+}
+
+TEST_F(AbbotWindowTest, GuideTableIsRuledFromItsLeftEdgeToItsRightEdge)
+{
+    QWidget* guide = w->tabControl()->page(AbbotWindow::GuideTab);
+    const auto* rules = guide->findChild<RuleLines*>();
+    ASSERT_TRUE(rules);
+    const QList<QLineF> lines = rules->lines();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines.at(i).x1(), twipsToPixels(825)) << i;
+        EXPECT_EQ(lines.at(i).x2(), twipsToPixels(7575)) << i;
+    }
+    EXPECT_EQ(lines.at(3).x1(), twipsToPixels(3075));
+    EXPECT_EQ(lines.at(3).x2(), twipsToPixels(3075));
 }
