@@ -292,11 +292,12 @@ void MainWindow::CommandSave_Click()
 {
     QLineEdit* dose = entryBox(this, "TextDose");
     if (!entryBox(this, "Text1input")->text().isEmpty() || !entryBox(this, "Text2input")->text().isEmpty()) {
-        const Answer answer = prompts().message(this,
-                                                u"You still have a data in input cells\n"_s
-                                                    u"Data in input cells will not be included in the file.\n"_s
-                                                    u"Do you want to continue and ignore these data?"_s,
-                                                Buttons::OkCancel);
+        const Answer answer = prompts().messageWithDefault(
+            this,
+            u"You still have a data in input cells\n"_s
+            u"Data in input cells will not be included in the file.\n"_s
+            u"Do you want to continue and ignore these data?"_s,
+            Buttons::OkCancel, Icon::None, QString(), Answer::Cancel);
         if (answer != Answer::Ok) {
             abandonSave();
             dose->setFocus();
@@ -320,11 +321,11 @@ void MainWindow::CommandSave_Click()
             EntriesRefusedOnReading = 0;
             if (fileNameTaken(FilePath)) {
                 const QString& quote = shared().appSettings.QuoteChar;
-                const Answer replace = prompts().message(
+                const Answer replace = prompts().messageWithDefault(
                     this,
                     u"File with the same name "_s + quote + FileTitle + quote
                         + u" already exist.\nDo you want to replace the existing file?"_s,
-                    Buttons::YesNo, Icon::Critical);
+                    Buttons::YesNo, Icon::Critical, QString(), Answer::No);
                 if (replace != Answer::Yes) {
                     FilePath.clear();
                     FileTitle = u"New file"_s;

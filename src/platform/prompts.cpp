@@ -18,6 +18,18 @@ class QtPrompts final : public Prompts {
 public:
     Answer message(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title) override
     {
+        return show(parent, text, buttons, icon, title, std::nullopt);
+    }
+
+    Answer messageWithDefault(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
+                              Answer defaultAnswer) override
+    {
+        return show(parent, text, buttons, icon, title, defaultAnswer);
+    }
+
+    Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
+                std::optional<Answer> defaultAnswer)
+    {
         QMessageBox box(parent);
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(text);
@@ -35,6 +47,17 @@ public:
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        }
+        if (defaultAnswer) {
+            QMessageBox::StandardButton b = QMessageBox::NoButton;
+            switch (*defaultAnswer) {
+            case Answer::Ok: b = QMessageBox::Ok; break;
+            case Answer::Cancel: b = QMessageBox::Cancel; break;
+            case Answer::Yes: b = QMessageBox::Yes; break;
+            case Answer::No: b = QMessageBox::No; break;
+            }
+            if (box.button(b))
+                box.setDefaultButton(b);
         }
         box.setWindowModality(Qt::WindowModal);
         box.exec();

@@ -33,6 +33,15 @@ public:
     // An empty title means the program's title.
     virtual Answer message(QWidget* parent, const QString& text, Buttons buttons = Buttons::Ok,
                            Icon icon = Icon::None, const QString& title = QString()) = 0;
+    // As message(), with `defaultAnswer` (one of the buttons) the button that
+    // Enter presses; message() itself makes the first button (OK or Yes) the
+    // default.
+    virtual Answer messageWithDefault(QWidget* parent, const QString& text, Buttons buttons, Icon icon,
+                                      const QString& title, Answer defaultAnswer)
+    {
+        (void)defaultAnswer;
+        return message(parent, text, buttons, icon, title);
+    }
     // nullopt when cancelled.
     virtual std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title = QString(),
                                          const QString& defaultText = QString()) = 0;

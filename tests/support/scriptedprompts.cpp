@@ -39,6 +39,16 @@ Answer ScriptedPrompts::message(QWidget*, const QString& text, Buttons buttons, 
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
 }
 
+Answer ScriptedPrompts::messageWithDefault(QWidget* parent, const QString& text, Buttons buttons, Icon icon,
+                                           const QString& title, Answer defaultAnswer)
+{
+    // Recorded before the reply is taken, so the entry is this box's.
+    const std::size_t at = m_shown.size();
+    const Answer a = message(parent, text, buttons, icon, title);
+    m_shown.at(at).defaultAnswer = defaultAnswer;
+    return a;
+}
+
 std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, const QString& title,
                                               const QString& defaultText)
 {

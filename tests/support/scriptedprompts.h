@@ -20,6 +20,7 @@ struct Shown {
     QString filter; // file dialogs
     QString fileName;
     int filterIndex = 0; // file dialogs: the filter preselected on entry
+    std::optional<Answer> defaultAnswer = std::nullopt; // message boxes: the button Enter presses, when named
 };
 
 // One scripted reply. A file dialog takes a path (or Cancel); an input box
@@ -60,6 +61,8 @@ public:
     int unscripted = 0;
 
     Answer message(QWidget*, const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    Answer messageWithDefault(QWidget*, const QString& text, Buttons buttons, Icon icon, const QString& title,
+                              Answer defaultAnswer) override;
     std::optional<QString> input(QWidget*, const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     bool openFile(QWidget*, FileDialogRequest& request) override;

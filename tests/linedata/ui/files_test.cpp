@@ -361,6 +361,7 @@ TEST_F(FileCommands, CloseYesExistingNameNoAnotherNameSavesAndStaysOpen)
                              u"Do you want to replace the existing file?"_s);
     EXPECT_EQ(question.buttons, Buttons::YesNo);
     EXPECT_EQ(question.icon, Icon::Critical);
+    EXPECT_EQ(question.defaultAnswer, Answer::No); // Enter must not replace the file
     EXPECT_EQ(question.title, u"Zem Line"_s);
     // The dialog opens again on the name just chosen.
     EXPECT_EQ(prompts->shown().at(3).fileName, taken);
@@ -471,6 +472,7 @@ TEST_F(FileCommands, PendingEntryQuestion)
                                              u"Data in input cells will not be included in the file.\n"_s
                                              u"Do you want to continue and ignore these data?"_s);
     EXPECT_EQ(prompts->shown().front().buttons, Buttons::OkCancel);
+    EXPECT_EQ(prompts->shown().front().defaultAnswer, Answer::Cancel);
     EXPECT_EQ(main->PendingAction, 0);
     EXPECT_FALSE(shared().importState.ImportPending);
     EXPECT_EQ(main->focusWidget(), box("TextDose"));
