@@ -181,7 +181,7 @@ void FileOptions::buildControls()
     Check2->setChecked(true);
 
     // The factor, its unit and abbreviation
-    Tab1 = placed<QTabWidget>(this, "Tab1", 75, 1350, 3555, 1890);
+    Tab1 = placed<QTabWidget>(this, "Tab1", 75, 1350, 3540, 1890);
     auto* adjust = new QWidget();
     adjust->setObjectName(QStringLiteral("TabAdjustUnits"));
     auto* custom = new QWidget();

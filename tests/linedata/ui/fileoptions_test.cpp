@@ -95,6 +95,7 @@ TEST_F(FileOptionsTest, StartsWithTheDefaultOptionsAndNamedControls)
     EXPECT_EQ(dlg->options(), LineOptions{});
     EXPECT_EQ(combo("Combo7")->currentText(), s("0.05"));
     EXPECT_EQ(child<QTabWidget>("Tab1")->tabText(1), s("Customize units"));
+    EXPECT_EQ(child<QTabWidget>("Tab1")->geometry(), twipsRect(75, 1350, 3540, 1890));
     for (const char* name : {"ComboDataType", "Check2", "Tab1", "ComboUnit1", "ComboUnit2", "LabelUnits", "Option1",
                              "Option2", "Option3", "Combo5", "Combo6", "Text5", "Check3", "Combo7", "Command1",
                              "Command2", "Command3", "Command4", "Command5", "Check4", "Text1"})
