@@ -66,17 +66,12 @@ LdRowTexts ldRowTexts(const DoseAnswer& answer)
 
 void setResponseDoseRange()
 {
+    // The doses as DoseForResponse returns them (four decimals; below 0.0001
+    // their significant digits), so the 99 % bound is the number the LD
+    // table's row "99" shows and a dose just past a shown bound is refused.
     ResponseDoseRange& range = shared().responseDoseRange;
-    // The exact doses at 1 % and 99 %, not rounded to four decimals, so the
-    // range of a line of tiny doses never collapses to 0.
-    auto exactDose = [](double percent) {
-        const DoseAnswer a = doseAtPercent(percent);
-        const double exact =
-            std::pow(10.0, shared().calcRegisters.LimitsLogDose) / shared().fittedLine.DoseScaleFactor;
-        return a.dose != 0 && std::isfinite(exact) ? exact : a.dose;
-    };
-    range.DoseAt99Percent = exactDose(99);
-    range.DoseAt1Percent = exactDose(1);
+    range.DoseAt99Percent = doseAtPercent(99).dose;
+    range.DoseAt1Percent = doseAtPercent(1).dose;
 }
 
 } // namespace zem

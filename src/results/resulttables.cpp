@@ -9,7 +9,14 @@ namespace zem {
 
 QString scaleFactorText(double doseScaleFactor)
 {
-    return QString::number(static_cast<qint64>(std::llround(doseScaleFactor)));
+    if (doseScaleFactor < 1e15)
+        return QString::number(static_cast<qint64>(std::llround(doseScaleFactor)));
+    // Beyond the range of a whole-number type: the factor is a power of ten,
+    // written out as 1 and its zeros.
+    const int zeros = static_cast<int>(std::lround(std::log10(doseScaleFactor)));
+    if (std::isfinite(doseScaleFactor) && std::pow(10.0, zeros) == doseScaleFactor)
+        return QStringLiteral("1") + QString(zeros, QLatin1Char('0'));
+    return QString::number(doseScaleFactor, 'f', 0);
 }
 
 PerDoseHeadings perDoseHeadings(const QString& factorName, double doseScaleFactor)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zem;
 
 namespace {
@@ -118,7 +120,7 @@ TEST(LdTable, TinyDosesKeepTheirSignificantDigits)
     EXPECT_EQ(ldRowTexts(doseAtPercent(50)).dose, QStringLiteral("31623E-11"));
     EXPECT_EQ(ldRowTexts(doseAtPercent(99)).upper, QStringLiteral("0.000016"));
 
-    // The range of the response calculator keeps the exact doses.
+    // The range of the response calculator keeps the digits of tiny doses.
     setResponseDoseRange();
     EXPECT_NEAR(shared().responseDoseRange.DoseAt1Percent / 2.171950884040632e-08, 1, 1e-9);
     EXPECT_NEAR(shared().responseDoseRange.DoseAt99Percent / 4.604155680259354e-06, 1, 1e-9);
@@ -128,8 +130,12 @@ TEST(LdTable, ResponseDoseRangeOfAnOrdinaryLine)
 {
     setLine();
     setResponseDoseRange();
-    EXPECT_NEAR(shared().responseDoseRange.DoseAt1Percent, 0.6868311759584653, 1e-12);
-    EXPECT_NEAR(shared().responseDoseRange.DoseAt99Percent, 145.596186516215, 1e-9);
+    // The doses as DoseForResponse returns them, at four decimals: the 99 %
+    // dose is exactly the number shown in the LD table's row "99".
+    EXPECT_EQ(shared().responseDoseRange.DoseAt1Percent, 0.6868);
+    EXPECT_EQ(shared().responseDoseRange.DoseAt99Percent, 145.5962);
+    EXPECT_EQ(QString::number(shared().responseDoseRange.DoseAt99Percent, 'g', 15),
+              ldRowTexts(doseAtPercent(99)).dose);
 }
 
 TEST(LdTable, DoseBeyondTheNumberRangeShowsZeroWithoutLimits)
@@ -185,6 +191,18 @@ TEST(ResultTables, PerDoseHeadingsAndTitles)
         ASSERT_EQ(l->size(), 10);
         EXPECT_TRUE(l->at(7).isEmpty() && l->at(8).isEmpty() && l->at(9).isEmpty());
     }
+}
+
+TEST(ResultTables, ScaleFactorIsWrittenAsAWholeNumberAtAnySize)
+{
+    EXPECT_EQ(scaleFactorText(1), QStringLiteral("1"));
+    EXPECT_EQ(scaleFactorText(1e9), QStringLiteral("1000000000"));
+    // Doses down to 1E-50 scale by factors far beyond a 64-bit integer.
+    EXPECT_EQ(scaleFactorText(std::pow(10.0, 20)), QStringLiteral("1") + QString(20, QLatin1Char('0')));
+    const QString big = QStringLiteral("1") + QString(50, QLatin1Char('0'));
+    EXPECT_EQ(scaleFactorText(std::pow(10.0, 50)), big);
+    EXPECT_EQ(perDoseHeadings(QStringLiteral("Dose"), std::pow(10.0, 50)).cells.at(2),
+              QStringLiteral("Log\n(Dose*") + big + QStringLiteral(")"));
 }
 
 TEST(ResultTables, AutoColumnWidth)
