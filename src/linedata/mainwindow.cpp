@@ -828,9 +828,9 @@ void MainWindow::CommandDel_Click()
     if (!isEntryRow(row))
         return;
     const QString response = Grid1->textMatrix(row, shared().dataSheetLayout.ResponseColumn);
-    const Answer answer = prompts().message(
+    const Answer answer = prompts().messageWithDefault(
         this, u"Do you want to delete the selected row with the response value "_s + response + u"?"_s,
-        Buttons::OkCancel, Icon::Question);
+        Buttons::OkCancel, Icon::Question, QString(), Answer::Cancel);
     if (answer == Answer::Ok) {
         Grid1->removeGridRow(row);
         rebuildCalcSheet();

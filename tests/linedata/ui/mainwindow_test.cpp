@@ -454,6 +454,7 @@ TEST_F(MainWindowTest, DeleteAsksFirst)
     EXPECT_EQ(asked.text, u"Do you want to delete the selected row with the response value 25.000?"_s);
     EXPECT_EQ(asked.buttons, zem::Buttons::OkCancel);
     EXPECT_EQ(asked.icon, zem::Icon::Question);
+    EXPECT_EQ(asked.defaultAnswer, Answer::Cancel); // Enter keeps the row
     EXPECT_EQ(grid1()->rows(), 3);
     EXPECT_FALSE(zem::shared().DataChanged);
     EXPECT_EQ(w->RowsChanged, 0);
