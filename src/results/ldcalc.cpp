@@ -66,12 +66,18 @@ LdRowTexts ldRowTexts(const DoseAnswer& answer)
 
 void setResponseDoseRange()
 {
-    // The doses as DoseForResponse returns them (four decimals; below 0.0001
-    // their significant digits), so the 99 % bound is the number the LD
-    // table's row "99" shows and a dose just past a shown bound is refused.
     ResponseDoseRange& range = shared().responseDoseRange;
-    range.DoseAt99Percent = doseAtPercent(99).dose;
-    range.DoseAt1Percent = doseAtPercent(1).dose;
+    // The exact doses at 1 % and 99 %, not rounded to four decimals, so the
+    // range never collapses or shifts with the rounding; the range check
+    // also accepts each bound as the LD table shows it.
+    auto exactDose = [](double percent) {
+        const DoseAnswer a = doseAtPercent(percent);
+        const double exact =
+            std::pow(10.0, shared().calcRegisters.LimitsLogDose) / shared().fittedLine.DoseScaleFactor;
+        return a.dose != 0 && std::isfinite(exact) ? exact : a.dose;
+    };
+    range.DoseAt99Percent = exactDose(99);
+    range.DoseAt1Percent = exactDose(1);
 }
 
 } // namespace zem

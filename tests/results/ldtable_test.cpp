@@ -120,7 +120,7 @@ TEST(LdTable, TinyDosesKeepTheirSignificantDigits)
     EXPECT_EQ(ldRowTexts(doseAtPercent(50)).dose, QStringLiteral("31623E-11"));
     EXPECT_EQ(ldRowTexts(doseAtPercent(99)).upper, QStringLiteral("0.000016"));
 
-    // The range of the response calculator keeps the digits of tiny doses.
+    // The range of the response calculator keeps the exact doses.
     setResponseDoseRange();
     EXPECT_NEAR(shared().responseDoseRange.DoseAt1Percent / 2.171950884040632e-08, 1, 1e-9);
     EXPECT_NEAR(shared().responseDoseRange.DoseAt99Percent / 4.604155680259354e-06, 1, 1e-9);
@@ -130,12 +130,9 @@ TEST(LdTable, ResponseDoseRangeOfAnOrdinaryLine)
 {
     setLine();
     setResponseDoseRange();
-    // The doses as DoseForResponse returns them, at four decimals: the 99 %
-    // dose is exactly the number shown in the LD table's row "99".
-    EXPECT_EQ(shared().responseDoseRange.DoseAt1Percent, 0.6868);
-    EXPECT_EQ(shared().responseDoseRange.DoseAt99Percent, 145.5962);
-    EXPECT_EQ(QString::number(shared().responseDoseRange.DoseAt99Percent, 'g', 15),
-              ldRowTexts(doseAtPercent(99)).dose);
+    // The exact doses, not the four decimals the LD table shows.
+    EXPECT_NEAR(shared().responseDoseRange.DoseAt1Percent, 0.6868311759584653, 1e-12);
+    EXPECT_NEAR(shared().responseDoseRange.DoseAt99Percent, 145.596186516215, 1e-9);
 }
 
 TEST(LdTable, DoseBeyondTheNumberRangeShowsZeroWithoutLimits)
