@@ -63,6 +63,9 @@ public:
     // (FileOptionsCommand "3") and shows the dialog.
     void openForNewLine(QWidget* mainWindow);
 
+    // A check box of the dialog takes 0, 1 and 2 (grey) as its value.
+    static void setCheckValue(QCheckBox* box, int value);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -89,7 +92,6 @@ private:
     // Puts the controls back exactly as a record says, without running
     // their behaviour (Cancel).
     void restoreControls(const LineOptions& options);
-    void setCheckValue(QCheckBox* box, int value);
     static int checkValue(const QCheckBox* box);
 
     // OK's parts

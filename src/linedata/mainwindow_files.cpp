@@ -43,18 +43,6 @@ W* optionsControl(FileOptions* dialog, const char* name)
     return dialog ? dialog->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// A check box takes 0, 1 and 2 (grey) as its value.
-void setCheckValue(QCheckBox* box, int value)
-{
-    if (value == 2) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
-    box->setTristate(false);
-}
-
 // Writes the options of a version-1 file into the New Line dialog's
 // controls, in the order of that layout: data type, the two units, the
 // level of t, the weighting, the factor, then the customised factor's
@@ -91,7 +79,7 @@ std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Opt
     unit1->setEditText(o.Unit1);
     unit2->setEditText(o.Unit2);
     alpha->setCurrentIndex(alphaIndex);
-    setCheckValue(weighting, o.ReplicatesWeighting);
+    FileOptions::setCheckValue(weighting, o.ReplicatesWeighting);
     if (o.FactorCode >= 1 && o.FactorCode <= 3) {
         tabs->setCurrentIndex(0);
         const char* names[] = {"Option1", "Option2", "Option3"};
@@ -103,7 +91,7 @@ std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Opt
     factorType->setEditText(o.FactorType);
     abbreviation->setEditText(o.Abbreviation);
     customUnit->setText(o.CustomUnit);
-    setCheckValue(controlEach, o.ControlEachTreatment);
+    FileOptions::setCheckValue(controlEach, o.ControlEachTreatment);
     return std::nullopt;
 }
 
