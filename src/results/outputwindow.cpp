@@ -265,12 +265,13 @@ void OutPutWindow::buildToolbar()
     place(m_command10, t.Command10);
     place(m_command5, t.Command5);
     place(m_command15, t.Command15);
-    // Printing, copying, saving and help come with the export work.
+    // Printing and help come with later work; copy and save serve the
+    // Tables tab (see Tab1_Click).
     m_command9->setEnabled(false);
-    m_command10->setEnabled(false);
-    m_command5->setEnabled(false);
     m_command15->setEnabled(false);
     connect(m_command11, &QToolButton::clicked, this, [this] { Command11_Click(); });
+    connect(m_command10, &QToolButton::clicked, this, [this] { Command10_Click(); });
+    connect(m_command5, &QToolButton::clicked, this, [this] { Command5_Click(); });
 }
 
 void OutPutWindow::buildTablesPage(QWidget* page)
@@ -558,6 +559,10 @@ void OutPutWindow::Tab1_Click(int index)
         m_command10->setIcon(QIcon(m_picture13->pixmap()));
         m_command10->setToolTip(u"Copy tables"_s);
     }
+    // Copying and saving the figure (graphic on the clipboard, bitmap file)
+    // are not there yet: on the Graph tab both buttons stay disabled.
+    m_command10->setEnabled(index == 0);
+    m_command5->setEnabled(index == 0);
 }
 
 void OutPutWindow::showInPlaceOfMainWindow()

@@ -46,6 +46,8 @@ public:
     const QStringList& resultsColumnTitles() const { return m_columnTitles; }
     const QStringList& headingLine1() const { return m_headingLine1; }
     const QStringList& headingLine2() const { return m_headingLine2; }
+    // The last text built by BuildResultsText (empty until the first build).
+    const QString& resultsText() const { return m_resultsText; }
 
     // What ends the program when the window is closed other than by its back
     // button (tests replace it). The default quits the application.
@@ -80,6 +82,17 @@ public slots:
     void ArrangeResultsWindow();
     // The graph of the line; its drawing is added with the graph tab.
     void RedrawGraph();
+
+    // The tables as tab-separated text: BuildResultsText rebuilds
+    // resultsText() from the three tables; CopyTables puts it on the
+    // clipboard; SaveResultsAsSpreadsheet asks for a file (with the
+    // overwrite question) and writes it there.
+    void BuildResultsText();
+    void CopyTables();
+    void SaveResultsAsSpreadsheet();
+    // The copy and save buttons.
+    void Command10_Click();
+    void Command5_Click();
 
     // Hides the main window and shows this one in its place.
     void showInPlaceOfMainWindow();
@@ -182,6 +195,7 @@ private:
     QStringList m_columnTitles;
     QStringList m_headingLine1;
     QStringList m_headingLine2;
+    QString m_resultsText;
 };
 
 // Registers how the results window is made ("OutPut" in the window

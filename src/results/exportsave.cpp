@@ -1,0 +1,60 @@
+#include "results/exportsave.h"
+
+#include "linedata/fieldsyntax.h"
+#include "linedata/savename.h"
+#include "platform/prompts.h"
+#include "shared/records.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace zem {
+
+std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle, const QString& filter)
+{
+    for (;;) {
+        // Set afresh at every opening: nothing of an earlier choice is proposed.
+        FileDialogRequest request;
+        request.title = dialogTitle;
+        request.filter = filter;
+        request.fileName = QString();
+        if (!prompts().saveFile(parent, request))
+            return std::nullopt;
+        SavePath chosen;
+        chosen.path = request.fileName;
+        chosen.title = QFileInfo(chosen.path).fileName();
+        chosen.folder = chosen.path.left(chosen.path.size() - chosen.title.size());
+        if (ConfirmOverwrite(parent, chosen))
+            return chosen;
+    }
+}
+
+bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen)
+{
+    if (!fileNameTaken(chosen.path))
+        return true;
+    const QString& quote = shared().appSettings.QuoteChar;
+    const Answer replace = prompts().messageWithDefault(
+        parent,
+        u"File with the same name "_s + quote + chosen.title + quote
+            + u" already exist.\nDo you want to replace the existing file?"_s,
+        Buttons::YesNo, Icon::Critical, QString(), Answer::No);
+    return replace == Answer::Yes;
+}
+
+QString exportSaveErrorText(const QString& error)
+{
+    return u"An error occurred while saving this file.\n"_s + error;
+}
+
+bool writeExportFile(QWidget* parent, const QString& path, const QByteArray& bytes)
+{
+    if (const auto error = writeFileAtomically(path, bytes)) {
+        showMessage(parent, exportSaveErrorText(*error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace zem

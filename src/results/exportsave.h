@@ -1,0 +1,42 @@
+#pragma once
+// The save steps shared by every export of the results windows (tables as
+// text, graph as bitmap, and the comparison's own two saves): the save
+// dialog loop with the program's overwrite question, and the atomic write
+// with the program's save error message.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace zem {
+
+// The file chosen in the save dialog.
+struct SavePath {
+    QString path;   // the full name exactly as chosen (no extension added)
+    QString title;  // the name without its folder
+    QString folder; // the folder, with its closing separator
+};
+
+// The save dialog with `dialogTitle` and `filter` (the program's
+// "Description (*.x)|*.x" form), no name proposed. When the chosen name is
+// taken, ConfirmOverwrite asks; No opens the dialog again with an empty name.
+// nullopt when the user cancels the dialog (nothing shown, nothing written).
+std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle, const QString& filter);
+
+// The overwrite question for a chosen file: asked when its folder already
+// holds an entry of that very name, letter case aside, whatever its
+// extension (Yes/No, stop icon, No the default). True when the save goes
+// on: no such entry, or Yes.
+bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen);
+
+// "An error occurred while saving this file." LF and the error's text.
+QString exportSaveErrorText(const QString& error);
+
+// Writes `bytes` into `path` atomically (the earlier file stays as it was
+// when the write fails). On failure shows the save error message with an OK
+// button and returns false.
+bool writeExportFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+
+} // namespace zem

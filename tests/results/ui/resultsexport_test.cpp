@@ -1,0 +1,259 @@
+// The results window's tables as text: the text of a filled window, the copy
+// button, and saving into a file through the save dialog and the program's
+// overwrite question.
+//
+// The line is the one of outputwindow_test.cpp (LD values and limits
+// computed independently there).
+
+#include "platform/grid.h"
+#include "results/exportsave.h"
+#include "results/outputwindow.h"
+#include "shared/commandchannel.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "statistics/linefit.h"
+#include "support/qtprint.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zem;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOverwrite = u"File with the same name \"%1\" already exist.\nDo you want to replace the existing file?"_s;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ResultsExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetShared();
+        resetWindowRegistry();
+        LineLabels& labels = shared().lineLabels;
+        labels.FactorName = u"Dose"_s;
+        labels.FactorUnit = u"mg"_s;
+        labels.LineAbbreviation = u"LD"_s;
+        FittedLine& l = shared().fittedLine;
+        l.MeanProbit = 5;
+        l.MeanLogDose = 1;
+        l.Slope = 2;
+        l.Sxx = 10;
+        l.SumNW = 100;
+        l.HeterogeneityFactor = 1;
+        l.TValue = 1.96;
+        l.GValue = 1.96 * 1.96 / 40;
+        l.DoseScaleFactor = 1;
+        registerResultsWindow();
+        w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
+        ASSERT_NE(w, nullptr);
+
+        LineFitResult r;
+        r.caption = u"Results, New file"_s;
+        r.line = l;
+        r.doseTable.push_back({u"1"_s, u"1"_s, u"0.0000"_s, u"20"_s, u"5"_s, u"4.906"_s, u"3.3000"_s});
+        r.doseTable.push_back({u"10"_s, u"10"_s, u"1.0000"_s, u"20"_s, u"55"_s, u"out of scale"_s, u"5.0000"_s});
+        r.statistics[0][1] = {u"2.0000"_s, false};
+        r.statistics[0][2] = {u"+/-  0.3162"_s, false};
+        r.statistics[1][1] = {u"9.1000"_s, false};
+        r.statistics[1][2] = {u"tabulated  3.841"_s, false};
+        r.statistics[4][1] = {u"0.0960"_s, false};
+        w->fillFromFit(r);
+
+        // One LD row added by the dose calculator.
+        w->findChild<QLineEdit*>(u"Text3"_s)->setText(u"90"_s);
+        w->Command3_Click();
+        w->Command4_Click();
+    }
+
+    void TearDown() override
+    {
+        resetWindowRegistry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    test::PromptsScope prompts;
+    OutPutWindow* w = nullptr;
+};
+
+const QString kWindowText =
+    u"Dose\tDose * 1\tLog (Dose * 1)\tTreated\tObserved response %\tLinear response %\tLinear probit\n"
+    u"1\t1\t0.0000\t20\t5\t4.906\t3.3000\n"
+    u"10\t10\t1.0000\t20\t55\tout of scale\t5.0000\n"
+    u"\n\n"
+    u"Slope\t2.0000\t+/-  0.3162\t\n"
+    u"Chi\t9.1000\ttabulated  3.841\t\n"
+    u"p\t\t\t\n"
+    u"h\t\t\t\n"
+    u"g\t0.0960\t\t\n"
+    u"r\t\t\t\n"
+    u"\t\t\t\n"
+    u"\n\n"
+    u"LD\tDose\tLower limit\tUpper limit\t\n"
+    u"\tmg\tmg\tmg\t\n"
+    u"25\t4.5999\t2.965\t6.0508\t\n"
+    u"50\t10\t7.8872\t12.6787\t\n"
+    u"75\t21.7395\t16.5267\t33.7267\t\n"
+    u"90\t43.7321\t29.2562\t89.4426\t\n"
+    u"95\t66.4431\t40.7025\t162.1956\t\n"
+    u"99\t145.5962\t74.9653\t499.5679\t\n"
+    u"90\t43.7321\t29.2562\t89.4426\t"_s;
+
+} // namespace
+
+TEST_F(ResultsExportTest, TextOfTheFilledWindow)
+{
+    EXPECT_TRUE(w->resultsText().isEmpty());
+    w->BuildResultsText();
+    EXPECT_EQ(w->resultsText(), kWindowText);
+    w->BuildResultsText();
+    EXPECT_EQ(w->resultsText(), kWindowText);
+}
+
+TEST_F(ResultsExportTest, CopyButtonPutsTheTablesOnTheClipboardOnTheTablesTabOnly)
+{
+    auto* copy = w->findChild<QToolButton*>(u"Command10"_s);
+    auto* save = w->findChild<QToolButton*>(u"Command5"_s);
+    QGuiApplication::clipboard()->setText(u"earlier"_s);
+    ASSERT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kWindowText);
+
+    // The figure's copy and save are not offered on the Graph tab.
+    auto* tabs = w->findChild<QTabWidget*>(u"Tab1"_s);
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    QGuiApplication::clipboard()->setText(u"earlier"_s);
+    w->Command10_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"earlier"_s);
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+}
+
+TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheNameAsTyped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"results"_s); // no extension added
+    prompts->push(test::Reply::file(path));
+    w->findChild<QToolButton*>(u"Command5"_s)->click();
+
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    const test::Shown& dialog = prompts->shown().at(0);
+    EXPECT_EQ(dialog.kind, test::Shown::SaveFile);
+    EXPECT_EQ(dialog.text, u"Save results as spreadsheet"_s);
+    EXPECT_EQ(dialog.filter, u"Excel files (*.xls)|*.xls"_s);
+    EXPECT_EQ(dialog.fileName, QString());
+    EXPECT_EQ(readAll(path), kWindowText.toUtf8());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"results"_s});
+    EXPECT_EQ(w->resultsText(), kWindowText);
+}
+
+TEST_F(ResultsExportTest, CancelEndsTheSaveSilently)
+{
+    prompts->push(test::Reply::cancel());
+    w->SaveResultsAsSpreadsheet();
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_TRUE(w->resultsText().isEmpty()); // nothing built
+}
+
+TEST_F(ResultsExportTest, OverwriteQuestionForAnyLetterCase)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(u"Results.XLS"_s);
+    writeFile(existing, "old");
+
+    // A name differing only in case is taken: the question comes; No opens
+    // the dialog again with no name; Cancel there ends the save.
+    prompts->push(test::Reply::file(dir.filePath(u"results.xls"_s)));
+    prompts->pushAnswer(Answer::No);
+    prompts->push(test::Reply::cancel());
+    w->SaveResultsAsSpreadsheet();
+    const auto& shown = prompts->shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].kind, test::Shown::Message);
+    EXPECT_EQ(shown[1].text, kOverwrite.arg(u"results.xls"_s));
+    EXPECT_EQ(shown[1].title, u"Zem Line"_s);
+    EXPECT_EQ(shown[1].buttons, Buttons::YesNo);
+    EXPECT_EQ(shown[1].icon, Icon::Critical);
+    EXPECT_EQ(shown[1].defaultAnswer, Answer::No);
+    EXPECT_EQ(shown[2].kind, test::Shown::SaveFile);
+    EXPECT_EQ(shown[2].text, u"Save results as spreadsheet"_s);
+    EXPECT_EQ(shown[2].fileName, QString());
+    EXPECT_EQ(prompts->messages().size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Results.XLS"_s});
+    EXPECT_EQ(readAll(existing), "old");
+
+    // Yes replaces the file with the text.
+    prompts->clear();
+    prompts->push(test::Reply::file(existing));
+    prompts->pushAnswer(Answer::Yes);
+    w->SaveResultsAsSpreadsheet();
+    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"Results.XLS"_s)});
+    EXPECT_EQ(readAll(existing), kWindowText.toUtf8());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Results.XLS"_s});
+}
+
+TEST_F(ResultsExportTest, OverwriteQuestionWhateverTheExtension)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"table"_s), "old");
+    writeFile(dir.filePath(u"table.xls.bak"_s), "old");
+    // "table.xls" is free although "table" and "table.xls.bak" exist.
+    prompts->push(test::Reply::file(dir.filePath(u"table.xls"_s)));
+    w->SaveResultsAsSpreadsheet();
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(readAll(dir.filePath(u"table.xls"_s)), kWindowText.toUtf8());
+
+    // "TABLE" without an extension is the existing "table".
+    prompts->clear();
+    prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
+    prompts->pushAnswer(Answer::No);
+    prompts->push(test::Reply::cancel());
+    w->SaveResultsAsSpreadsheet();
+    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"TABLE"_s)});
+    EXPECT_EQ(readAll(dir.filePath(u"table"_s)), "old");
+}
+
+TEST_F(ResultsExportTest, FailedWriteShowsTheSaveError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"no such folder/results.xls"_s);
+    prompts->push(test::Reply::file(path));
+    w->SaveResultsAsSpreadsheet();
+    ASSERT_EQ(prompts->messages().size(), 1);
+    const QString message = prompts->lastMessage();
+    EXPECT_TRUE(message.startsWith(u"An error occurred while saving this file.\n"_s)) << message.toStdString();
+    EXPECT_GT(message.size(), QString(u"An error occurred while saving this file.\n"_s).size());
+    EXPECT_EQ(prompts->shown().back().buttons, Buttons::Ok);
+    EXPECT_EQ(prompts->shown().back().title, u"Zem Line"_s);
+    EXPECT_FALSE(QFile::exists(path));
+}
