@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "results/calculatorinput.h"
+#include "results/graphpage.h"
 #include "results/ldcalc.h"
 #include "results/resultsicons.h"
 #include "results/resultslayout.h"
@@ -395,11 +396,7 @@ void OutPutWindow::buildGraphPage(QWidget* page)
     m_picture3 = strip(u"Picture3"_s);
     m_picture4 = strip(u"Picture4"_s);
     m_picture2 = strip(u"Picture2"_s);
-    auto* plot = new QFrame(m_pictureFig);
-    plot->setObjectName(u"Picture1"_s);
-    plot->setFrameShape(QFrame::Box);
-    plot->setAutoFillBackground(true);
-    plot->setPalette(white);
+    auto* plot = new PlotPicture(m_pictureFig);
     m_picture1 = plot;
 
     m_text7 = new QLineEdit(m_pictureFig);
@@ -429,6 +426,9 @@ void OutPutWindow::buildGraphPage(QWidget* page)
     m_grid3->hide();
     m_grid4->hide();
     m_grid5->hide();
+
+    m_graph = new GraphPage(this, {m_pictureFig, plot, m_picture2, m_picture3, m_picture4, m_frame1, m_frame5,
+                                   m_frame6, m_grid1, m_grid3, m_grid4, m_grid5});
 }
 
 // ---------------------------------------------------------------------------
@@ -518,7 +518,8 @@ void OutPutWindow::applyLayout()
 
 void OutPutWindow::RedrawGraph()
 {
-    // The plot stays empty until the graph of the line is drawn here.
+    if (m_graph)
+        m_graph->RedrawGraph();
 }
 
 // ---------------------------------------------------------------------------

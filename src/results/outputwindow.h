@@ -25,6 +25,7 @@ class QGroupBox;
 namespace zem {
 
 class Grid;
+class GraphPage;
 class PictureButton;
 struct LineFitResult;
 
@@ -40,6 +41,9 @@ public:
     Grid* grid2() const { return m_grid2; }
     QPlainTextEdit* text8() const { return m_text8; }
     QLineEdit* commandBox() const { return m_text1; }
+    // The graph tab: its drawing, option handlers and the state of the last
+    // redraw (axes, AxisLogOrigin, DecadeShift, TwipsPerDecade, PlotHeight).
+    GraphPage* graphPage() const { return m_graph; }
 
     // One-line titles of the per-dose columns (text export) and the two
     // printed heading lines; 10 entries each, set by SetUpResultTables.
@@ -183,6 +187,7 @@ private:
     Grid* m_grid3 = nullptr;
     Grid* m_grid4 = nullptr;
     Grid* m_grid5 = nullptr;
+    GraphPage* m_graph = nullptr;
     // Hidden
     QLineEdit* m_text1 = nullptr;
     QLabel* m_picture6 = nullptr;
