@@ -239,6 +239,8 @@ void GraphPage::buildOptions()
 
     for (QLineEdit* box : {m_text4, m_text5, m_text6})
         box->installEventFilter(this);
+    if (c.text7)
+        c.text7->installEventFilter(this);
 }
 
 void GraphPage::placeOptions()
@@ -533,6 +535,14 @@ bool GraphPage::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QObject::eventFilter(watched, event);
+    if (box == c.text7) {
+        // The caption box shows a border only while it is being edited.
+        if (event->type() == QEvent::FocusIn)
+            box->setFrame(true);
+        else if (event->type() == QEvent::FocusOut)
+            box->setFrame(false);
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -68,6 +68,7 @@ struct GraphPageControls {
     Grid* grid3 = nullptr;
     Grid* grid4 = nullptr;
     Grid* grid5 = nullptr;
+    QLineEdit* text7 = nullptr; // the axis caption box under the figure
 };
 
 class GraphPage : public QObject {

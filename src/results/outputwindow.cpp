@@ -428,7 +428,7 @@ void OutPutWindow::buildGraphPage(QWidget* page)
     m_grid5->hide();
 
     m_graph = new GraphPage(this, {m_pictureFig, plot, m_picture2, m_picture3, m_picture4, m_frame1, m_frame5,
-                                   m_frame6, m_grid1, m_grid3, m_grid4, m_grid5});
+                                   m_frame6, m_grid1, m_grid3, m_grid4, m_grid5, m_text7});
 }
 
 // ---------------------------------------------------------------------------

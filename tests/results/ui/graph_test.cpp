@@ -344,6 +344,32 @@ TEST_F(GraphTest, PercentBoxesFilterKeysAndTidyTheirText)
     child<QLineEdit>("Text4")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(text6->text(), u"25"_s);
+
+    // A box without a number keeps the focus.
+    text6->setFocus();
+    text6->setText(u"1..2"_s);
+    child<QLineEdit>("Text4")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(text6->hasFocus());
+    EXPECT_EQ(text6->text(), u"1..2"_s);
+
+    // Enter in a range box applies the range while "Adjust range" is chosen.
+    auto* text4 = child<QLineEdit>("Text4");
+    child<QRadioButton>("Option2")->setChecked(true);
+    text4->setText(u"30"_s);
+    EXPECT_TRUE(child<QPushButton>("Command6")->isEnabled());
+    QTest::keyClick(text4, Qt::Key_Return);
+    EXPECT_FALSE(child<QPushButton>("Command6")->isEnabled());
+    EXPECT_NEAR(num(grid("Grid4")->textMatrix(1, 1)), v(probit(30)), 1e-6);
+
+    // The axis caption shows a border only while it has the focus.
+    auto* text7 = child<QLineEdit>("Text7");
+    EXPECT_EQ(text7->text(), u"Dose  (mg)"_s);
+    EXPECT_FALSE(text7->hasFrame());
+    text7->setFocus();
+    EXPECT_TRUE(text7->hasFrame());
+    text4->setFocus();
+    EXPECT_FALSE(text7->hasFrame());
 }
 
 } // namespace
@@ -363,6 +389,15 @@ TEST_F(GraphTest, PictureForInspection)
     QTest::mouseClick(child<QPushButton>("Command7"), Qt::LeftButton);
     child<QLineEdit>("Text6")->setText(u"90"_s);
     QTest::mouseClick(child<QPushButton>("Command7"), Qt::LeftButton);
+    if (qEnvironmentVariable("ZEM_GRAPH_VARIANT") == u"wide"_s) {
+        QTest::mouseClick(child<QCheckBox>("CheckAutoCycles"), Qt::LeftButton);
+        auto* combo = child<QComboBox>("ComboCycles");
+        combo->setCurrentIndex(combo->findText(u"10"_s));
+        emit combo->activated(combo->currentIndex());
+        child<QLineEdit>("Text4")->setText(u"1"_s);
+        child<QLineEdit>("Text5")->setText(u"99"_s);
+        QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton);
+    }
     QApplication::processEvents();
     QTest::qWait(300);
     EXPECT_TRUE(w->grab().save(path));
