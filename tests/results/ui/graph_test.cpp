@@ -63,16 +63,24 @@ protected:
         OutPutWindow::setEndProgramHandler([] {});
         registerResultsWindow();
 
-        const std::vector<std::pair<const char*, const char*>> data = {
-            {"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}};
+        fitAndShow({{"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}});
+    }
+
+    // Fits doses with their response % (50 individuals each) and shows the
+    // graph tab of the results window for the line.
+    void fitAndShow(const std::vector<std::pair<const char*, const char*>>& data)
+    {
         std::vector<FitDoseRow> rows;
         for (const auto& [dose, pct] : data)
             rows.push_back({QString::fromLatin1(dose), u"50"_s, QString::fromLatin1(pct), {},
                             QString::fromLatin1(pct), false});
-        const LineFitResult fit = CalculateLine(rows, {});
+        LineFitOptions options;
+        options.acceptReverseSlope = true;
+        const LineFitResult fit = CalculateLine(rows, options);
         ASSERT_TRUE(fit.fitted());
         w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
         ASSERT_NE(w, nullptr);
+        w->hide(); // a new line is shown afresh, which redraws its graph
         w->fillFromFit(fit);
         w->resize(1000, 700);
         w->show();
@@ -170,6 +178,41 @@ TEST_F(GraphTest, RedrawLaysOutTheAxesAndTheActualRangeLine)
     // Four segments from the first dose to the last, nothing else.
     EXPECT_EQ(count(PlotPrimitive::Line), 4);
     EXPECT_EQ(plot()->primitives().size(), 4u);
+}
+
+TEST_F(GraphTest, FallingLineTakesItsLeftEndFromTheSecondPercentage)
+{
+    // Doses 2 to 16 with falling response: slope below 0.
+    fitAndShow({{"2", "90"}, {"4", "70"}, {"8", "40"}, {"16", "15"}});
+    ASSERT_LT(shared().fittedLine.Slope, 0);
+    child<QLineEdit>("Text4")->setText(u"20"_s);
+    child<QLineEdit>("Text5")->setText(u"99"_s);
+    QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton);
+    ASSERT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    // The 99 % end is the low-dose end: it sets the shift.
+    const double shift = 0 - std::floor(logDoseAt(probit(99)));
+    EXPECT_DOUBLE_EQ(g->DecadeShift(), shift);
+    Grid* g4 = grid("Grid4");
+    // Row 1 (20 %) lies right of row 2 (99 %).
+    EXPECT_GT(num(g4->textMatrix(1, 0)), num(g4->textMatrix(2, 0)));
+    EXPECT_NEAR(num(g4->textMatrix(2, 0)), (logDoseAt(probit(99)) + shift) * g->TwipsPerDecade(), 1e-6);
+}
+
+TEST_F(GraphTest, ScaledDosesPlotFromTheScaledLogAxis)
+{
+    // A first dose of 0.05: scaled by 100, the axis starts at 0.01.
+    fitAndShow({{"0.05", "10"}, {"0.1", "30"}, {"0.2", "55"}, {"0.4", "80"}});
+    ASSERT_EQ(shared().fittedLine.DoseScaleFactor, 100);
+    EXPECT_EQ(child<QLabel>("Label10")->text(), u"0.01"_s);
+    EXPECT_EQ(child<QLabel>("Label8_0")->text(), u"0.10"_s);
+    EXPECT_DOUBLE_EQ(g->AxisLogOrigin(), 0);
+    Grid* g3 = grid("Grid3");
+    EXPECT_NEAR(num(g3->textMatrix(1, 0)), num(w->grid1()->textMatrix(1, 2)) * g->TwipsPerDecade(), 1e-6);
+    // The drop line's value is in the user's units.
+    child<QLineEdit>("Text6")->setText(u"50"_s);
+    QTest::mouseClick(child<QPushButton>("Command7"), Qt::LeftButton);
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_EQ(texts().first(), formatByMagnitudeResults(std::pow(10.0, logDoseAt(5)) / 100));
 }
 
 TEST_F(GraphTest, ActualPointsFillGrid5AndStayThere)
