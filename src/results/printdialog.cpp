@@ -1,0 +1,274 @@
+#include "results/printdialog.h"
+
+#include "platform/numbertext.h"
+#include "platform/twips.h"
+#include "results/resultsicons.h"
+#include "shared/commandchannel.h"
+#include "shared/windowregistry.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace zem {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A sheet of paper with a folded corner and a few lines of print.
+QPixmap pageIcon(bool landscape)
+{
+    const int size = twipsToPixels(600);
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = landscape ? size * 0.92 : size * 0.68;
+    const double h = landscape ? size * 0.68 : size * 0.92;
+    const QRectF sheet((size - w) / 2, (size - h) / 2, w, h);
+    const double fold = size * 0.16;
+    QPolygonF outline;
+    outline << sheet.topLeft() << QPointF(sheet.right() - fold, sheet.top())
+            << QPointF(sheet.right(), sheet.top() + fold) << sheet.bottomRight() << sheet.bottomLeft();
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(outline);
+    p.setBrush(QColor(210, 210, 210));
+    p.drawPolygon(QPolygonF() << QPointF(sheet.right() - fold, sheet.top())
+                              << QPointF(sheet.right() - fold, sheet.top() + fold)
+                              << QPointF(sheet.right(), sheet.top() + fold));
+    p.setPen(QPen(QColor(40, 70, 160), 1));
+    const double margin = size * 0.1;
+    for (double y = sheet.top() + fold + margin / 2; y < sheet.bottom() - margin / 2; y += size * 0.09)
+        p.drawLine(QPointF(sheet.left() + margin, y), QPointF(sheet.right() - margin, y));
+    return pm;
+}
+
+QLabel* pageLabel(QWidget* parent, const QString& name, bool landscape)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setPixmap(pageIcon(landscape));
+    l->setGeometry(twipsRect(3300, 480, 600, 600));
+    return l;
+}
+
+template <class T> T* placed(T* w, const QString& name, double left, double top, double width, double height)
+{
+    w->setObjectName(name);
+    w->setGeometry(twipsRect(left, top, width, height));
+    return w;
+}
+
+} // namespace
+
+int copiesCount(const QString& text)
+{
+    const auto value = readNumber(text.trimmed());
+    if (!value || !std::isfinite(*value))
+        return 0;
+    const double n = std::round(*value);
+    return n < 0 ? 0 : n > 99 ? 99 : static_cast<int>(n);
+}
+
+PrintDialog::PrintDialog(QWidget* parent)
+    : QWidget(parent, Qt::Dialog)
+{
+    setObjectName(u"print1"_s);
+    setWindowTitle(u"print"_s);
+    setFixedSize(twipsSize(4560, 3520));
+
+    m_frame1 = placed(new QGroupBox(u"Tables"_s, this), u"Frame1"_s, 120, 60, 4320, 1380);
+    m_check1 = placed(new QCheckBox(u"Print"_s, m_frame1), u"Check1"_s, 180, 300, 1000, 285);
+    m_label1 = placed(new QLabel(u"no. of copies:"_s, m_frame1), u"Label1"_s, 1300, 315, 1150, 255);
+    m_text1 = placed(new QLineEdit(u"1"_s, m_frame1), u"Text1"_s, 2450, 280, 450, 315);
+    m_option1 = placed(new QRadioButton(u"Portrait"_s, m_frame1), u"Option1"_s, 180, 720, 1300, 255);
+    m_option2 = placed(new QRadioButton(u"Landscape"_s, m_frame1), u"Option2"_s, 180, 1020, 1300, 255);
+    m_picture2 = pageLabel(m_frame1, u"Picture2"_s, false);
+    m_picture1 = pageLabel(m_frame1, u"Picture1"_s, true);
+
+    m_frame2 = placed(new QGroupBox(u"Graphic"_s, this), u"Frame2"_s, 120, 1500, 4320, 1380);
+    m_check2 = placed(new QCheckBox(u"Print"_s, m_frame2), u"Check2"_s, 180, 300, 1000, 285);
+    m_label2 = placed(new QLabel(u"no. of copies:"_s, m_frame2), u"Label2"_s, 1300, 315, 1150, 255);
+    m_text2 = placed(new QLineEdit(u"1"_s, m_frame2), u"Text2"_s, 2450, 280, 450, 315);
+    m_option4 = placed(new QRadioButton(u"Portrait"_s, m_frame2), u"Option4"_s, 180, 720, 1300, 255);
+    m_option3 = placed(new QRadioButton(u"Landscape"_s, m_frame2), u"Option3"_s, 180, 1020, 1300, 255);
+    m_picture3 = pageLabel(m_frame2, u"Picture3"_s, false);
+    m_picture4 = pageLabel(m_frame2, u"Picture4"_s, true);
+
+    m_command1 = placed(new QPushButton(printIcon(), u"Print"_s, this), u"Command1"_s, 1080, 2980, 1560, 420);
+    m_command2 = placed(new QPushButton(u"Cancel"_s, this), u"Command2"_s, 2820, 2980, 1320, 420);
+
+    // First state: both kinds ticked, one copy each, the tables in portrait
+    // and the graph in landscape.
+    m_check1->setChecked(true);
+    m_check2->setChecked(true);
+    for (QLineEdit* box : {m_text1, m_text2}) {
+        box->setMaxLength(2);
+        box->setAlignment(Qt::AlignRight);
+        box->installEventFilter(this);
+    }
+    m_option1->setChecked(true);
+    m_option3->setChecked(true);
+    m_picture1->hide();
+    m_picture3->hide();
+
+    connect(m_check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(m_check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
+    connect(m_option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
+    connect(m_option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
+    connect(m_option3, &QRadioButton::toggled, this, [this](bool on) { if (on) Option3_Click(); });
+    connect(m_option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
+    connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void PrintDialog::openFor(QWidget* results)
+{
+    auto* dialog = qobject_cast<PrintDialog*>(zem::window(u"print1"_s));
+    if (!dialog || !results)
+        return;
+    ownerLock(dialog, results);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void PrintDialog::Check1_Click()
+{
+    const bool on = m_check1->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_text1), static_cast<QWidget*>(m_option1),
+                       static_cast<QWidget*>(m_option2)})
+        w->setEnabled(on);
+}
+
+void PrintDialog::Check2_Click()
+{
+    const bool on = m_check2->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_text2), static_cast<QWidget*>(m_option4),
+                       static_cast<QWidget*>(m_option3)})
+        w->setEnabled(on);
+}
+
+void PrintDialog::Option1_Click()
+{
+    m_picture2->show();
+    m_picture1->hide();
+}
+
+void PrintDialog::Option2_Click()
+{
+    m_picture1->show();
+    m_picture2->hide();
+}
+
+void PrintDialog::Option4_Click()
+{
+    m_picture3->show();
+    m_picture4->hide();
+}
+
+void PrintDialog::Option3_Click()
+{
+    m_picture4->show();
+    m_picture3->hide();
+}
+
+void PrintDialog::Command1_Click()
+{
+    QGuiApplication::setOverrideCursor(QCursor(m_command1->icon().pixmap(32, 32), 0, 0));
+    CommandChannel& channel = commandChannel(u"OutPutCommand"_s);
+    if (m_check1->isChecked()) {
+        const int n = copiesCount(m_text1->text());
+        for (int i = 0; i < n; ++i)
+            channel.send(u"3"_s);
+    }
+    if (m_check2->isChecked()) {
+        const int n = copiesCount(m_text2->text());
+        for (int i = 0; i < n; ++i)
+            channel.send(u"4"_s);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    finish();
+}
+
+void PrintDialog::Command2_Click() { finish(); }
+
+void PrintDialog::finish()
+{
+    if (QWidget* results = existingWindow(u"OutPut"_s))
+        results->setEnabled(true);
+    hide();
+}
+
+void PrintDialog::closeEvent(QCloseEvent* event)
+{
+    // The dialog is never unloaded: closing it is Cancel.
+    event->ignore();
+    Command2_Click();
+}
+
+void PrintDialog::copiesLeft(QLineEdit* box)
+{
+    box->setText(QString::number(copiesCount(box->text())));
+}
+
+bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && (box == m_text1 || box == m_text2)) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                return true;
+            if (key->key() == Qt::Key_Backspace)
+                return false;
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !(text.size() == 1 && text.at(0).isDigit()))
+                return true;
+            if (key->matches(QKeySequence::Paste))
+                return false;
+            break;
+        }
+        case QEvent::FocusIn: {
+            QPointer<QLineEdit> guarded(box);
+            box->selectAll();
+            QTimer::singleShot(0, box, [guarded] {
+                if (guarded)
+                    guarded->selectAll();
+            });
+            break;
+        }
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                copiesLeft(box);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerPrintDialog()
+{
+    registerWindowFactory(u"print1"_s, [] { return new PrintDialog(); });
+}
+
+} // namespace zem
