@@ -10,6 +10,8 @@
 #include "results/resultsicons.h"
 #include "results/resultslayout.h"
 #include "results/resulttables.h"
+#include "results/printdialog.h"
+#include "results/printtables.h"
 #include "shared/commandchannel.h"
 #include "shared/handover.h"
 #include "shared/records.h"
@@ -223,7 +225,7 @@ OutPutWindow::OutPutWindow(QWidget* parent)
     CommandChannel& channel = commandChannel(kChannel);
     channel.clear();
     QPointer<OutPutWindow> self(this);
-    for (const QString& code : {u"1"_s, u"2"_s, u"5"_s}) {
+    for (const QString& code : {u"1"_s, u"2"_s, u"3"_s, u"5"_s}) {
         channel.on(code, [self, code] {
             if (self)
                 self->m_text1->setText(code);
@@ -266,10 +268,10 @@ void OutPutWindow::buildToolbar()
     place(m_command10, t.Command10);
     place(m_command5, t.Command5);
     place(m_command15, t.Command15);
-    // Printing and help come with later work; copy and save serve the
-    // Tables tab (see Tab1_Click).
-    m_command9->setEnabled(false);
+    // Help comes with later work; copy and save serve the Tables tab (see
+    // Tab1_Click).
     m_command15->setEnabled(false);
+    connect(m_command9, &QToolButton::clicked, this, [this] { PrintDialog::openFor(this); });
     connect(m_command11, &QToolButton::clicked, this, [this] { Command11_Click(); });
     connect(m_command10, &QToolButton::clicked, this, [this] { Command10_Click(); });
     connect(m_command5, &QToolButton::clicked, this, [this] { Command5_Click(); });
@@ -630,6 +632,7 @@ void OutPutWindow::OutPutCommand()
     const std::pair<int, std::function<void()>> ops[] = {
         {1, [this] { SetUpResultTables(); }},
         {2, [this] { Image1_Click(); }},
+        {3, [this] { PrintTables(*this); }},
         {5, [this] { AutoSizeLDTableColumns(); }},
     };
     for (const auto& [code, operation] : ops) {
@@ -1049,6 +1052,7 @@ bool OutPutWindow::eventFilter(QObject* watched, QEvent* event)
 void registerResultsWindow()
 {
     registerWindowFactory(u"OutPut"_s, [] { return new OutPutWindow(); });
+    registerPrintDialog();
 }
 
 } // namespace zem
