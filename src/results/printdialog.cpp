@@ -93,8 +93,8 @@ PrintDialog::PrintDialog(QWidget* parent)
 
     m_frame1 = placed(new QGroupBox(u"Tables"_s, this), u"Frame1"_s, 120, 60, 4320, 1380);
     m_check1 = placed(new QCheckBox(u"Print"_s, m_frame1), u"Check1"_s, 180, 300, 1000, 285);
-    m_label1 = placed(new QLabel(u"no. of copies:"_s, m_frame1), u"Label1"_s, 1300, 315, 1150, 255);
-    m_text1 = placed(new QLineEdit(u"1"_s, m_frame1), u"Text1"_s, 2450, 280, 450, 315);
+    m_label1 = placed(new QLabel(u"no. of copies:"_s, m_frame1), u"Label1"_s, 1250, 315, 1400, 255);
+    m_text1 = placed(new QLineEdit(u"1"_s, m_frame1), u"Text1"_s, 2700, 280, 450, 315);
     m_option1 = placed(new QRadioButton(u"Portrait"_s, m_frame1), u"Option1"_s, 180, 720, 1300, 255);
     m_option2 = placed(new QRadioButton(u"Landscape"_s, m_frame1), u"Option2"_s, 180, 1020, 1300, 255);
     m_picture2 = pageLabel(m_frame1, u"Picture2"_s, false);
@@ -102,8 +102,8 @@ PrintDialog::PrintDialog(QWidget* parent)
 
     m_frame2 = placed(new QGroupBox(u"Graphic"_s, this), u"Frame2"_s, 120, 1500, 4320, 1380);
     m_check2 = placed(new QCheckBox(u"Print"_s, m_frame2), u"Check2"_s, 180, 300, 1000, 285);
-    m_label2 = placed(new QLabel(u"no. of copies:"_s, m_frame2), u"Label2"_s, 1300, 315, 1150, 255);
-    m_text2 = placed(new QLineEdit(u"1"_s, m_frame2), u"Text2"_s, 2450, 280, 450, 315);
+    m_label2 = placed(new QLabel(u"no. of copies:"_s, m_frame2), u"Label2"_s, 1250, 315, 1400, 255);
+    m_text2 = placed(new QLineEdit(u"1"_s, m_frame2), u"Text2"_s, 2700, 280, 450, 315);
     m_option4 = placed(new QRadioButton(u"Portrait"_s, m_frame2), u"Option4"_s, 180, 720, 1300, 255);
     m_option3 = placed(new QRadioButton(u"Landscape"_s, m_frame2), u"Option3"_s, 180, 1020, 1300, 255);
     m_picture3 = pageLabel(m_frame2, u"Picture3"_s, false);

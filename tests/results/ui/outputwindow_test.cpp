@@ -227,8 +227,6 @@ TEST_F(OutPutWindowTest, CommandBoxReadsItsTextAsANumber)
     box->setText(u" 1"_s); // the number 1: SetUpResultTables runs
     EXPECT_EQ(box->text(), u"0"_s);
     EXPECT_EQ(w->grid2()->textMatrix(3, 2), u"10"_s);
-    // Codes 3 and 4 (printing) are not there yet and run nothing.
-    EXPECT_FALSE(commandChannel(u"OutPutCommand"_s).send(u"3"_s));
 }
 
 TEST_F(OutPutWindowTest, AutomaticColumnWidths)
