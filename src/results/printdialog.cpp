@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 
 namespace zem {
 
@@ -142,6 +143,12 @@ void PrintDialog::openFor(QWidget* results)
     if (!dialog || !results)
         return;
     ownerLock(dialog, results);
+    if (!dialog->isVisible()) {
+        // Shown over the middle of the results window.
+        QRect frame = dialog->frameGeometry();
+        frame.moveCenter(results->frameGeometry().center());
+        dialog->move(frame.topLeft());
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -265,6 +272,20 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+namespace {
+std::optional<bool> optionChecked(const char* name)
+{
+    QWidget* dialog = existingWindow(u"print1"_s);
+    auto* option = dialog ? dialog->findChild<QRadioButton*>(QString::fromLatin1(name)) : nullptr;
+    if (!option)
+        return std::nullopt;
+    return option->isChecked();
+}
+} // namespace
+
+bool tablesPrintPortrait() { return optionChecked("Option1").value_or(true); }
+bool graphPrintPortrait() { return optionChecked("Option4").value_or(false); }
 
 void registerPrintDialog()
 {

@@ -69,6 +69,13 @@ private:
 // 0; anything else that is not a number counts 0 too; at most 99.
 int copiesCount(const QString& text);
 
+// The orientation chosen in the dialog: the tables print in portrait when
+// its "Tables" frame has "Portrait" (Option1) selected, the graph when its
+// "Graphic" frame has "Portrait" (Option4) selected. Before the dialog is
+// first opened these are its first state: tables portrait, graph landscape.
+bool tablesPrintPortrait();
+bool graphPrintPortrait();
+
 // Registers the dialog as window "print1".
 void registerPrintDialog();
 

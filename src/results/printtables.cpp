@@ -4,12 +4,11 @@
 #include "platform/printer.h"
 #include "platform/twips.h"
 #include "results/outputwindow.h"
-#include "shared/windowregistry.h"
+#include "results/printdialog.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPen>
-#include <QRadioButton>
 #include <algorithm>
 
 namespace zem {
@@ -205,16 +204,6 @@ QList<double> columnWidths(const Grid& grid)
     return widths;
 }
 
-bool tablesPortrait()
-{
-    // The print dialog's first state is "Portrait" for the tables.
-    QWidget* dialog = existingWindow(QStringLiteral("print1"));
-    if (!dialog)
-        return true;
-    auto* option1 = dialog->findChild<QRadioButton*>(QStringLiteral("Option1"));
-    return !option1 || option1->isChecked();
-}
-
 } // namespace
 
 std::vector<PrintedPage> layoutPrintedTables(const TablesPrintInput& input, const QSizeF& pageTwips,
@@ -249,7 +238,7 @@ void PrintTables(OutPutWindow& window)
     if (auto* picture = window.findChild<QLabel*>(QStringLiteral("Picture6")))
         chi = picture->pixmap();
 
-    auto job = PrintJob::start(&window, !tablesPortrait(), QStringLiteral("Zem Line results"));
+    auto job = PrintJob::start(&window, !tablesPrintPortrait(), QStringLiteral("Zem Line results"));
     if (!job)
         return;
     QPainter& p = job->painter();

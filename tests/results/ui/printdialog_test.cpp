@@ -119,6 +119,8 @@ TEST_F(PrintDialogTest, FirstStateAndOpeningDisablesTheResultsWindow)
 
 TEST_F(PrintDialogTest, PrintBoxesAndOrientationOptions)
 {
+    EXPECT_TRUE(tablesPrintPortrait());
+    EXPECT_FALSE(graphPrintPortrait());
     child<QLineEdit>("Text1")->setText(u"4"_s);
     child<QRadioButton>("Option2")->click();
     EXPECT_TRUE(shown("Picture1"));
@@ -126,6 +128,8 @@ TEST_F(PrintDialogTest, PrintBoxesAndOrientationOptions)
     child<QRadioButton>("Option4")->click();
     EXPECT_TRUE(shown("Picture3"));
     EXPECT_FALSE(shown("Picture4"));
+    EXPECT_FALSE(tablesPrintPortrait());
+    EXPECT_TRUE(graphPrintPortrait());
 
     // Clearing "Print" disables the frame's box and options, keeping their
     // values; ticking it again brings them back as they were.
@@ -247,7 +251,7 @@ protected:
                  {"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}})
             rows.push_back({QString::fromLatin1(dose), u"50"_s, QString::fromLatin1(pct), {},
                             QString::fromLatin1(pct), false});
-        const LineFitResult fit = CalculateLine(rows, LineFitOptions{});
+        fit = CalculateLine(rows, LineFitOptions{});
         ASSERT_TRUE(fit.fitted());
         w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
         ASSERT_NE(w, nullptr);
@@ -277,12 +281,17 @@ protected:
     }
 
     QTemporaryDir folder;
+    LineFitResult fit;
     OutPutWindow* w = nullptr;
 };
 
 TEST_F(PrintTablesEndToEnd, TwoCopiesAreTwoDocumentsInTheChosenOrientation)
 {
     test::PromptsScope prompts;
+    // Before the dialog is first opened its first state counts.
+    ASSERT_EQ(existingWindow(u"print1"_s), nullptr);
+    EXPECT_TRUE(tablesPrintPortrait());
+    EXPECT_FALSE(graphPrintPortrait());
     auto* print = w->findChild<QToolButton*>(u"Command9"_s);
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(print->isEnabled());
@@ -313,6 +322,26 @@ TEST_F(PrintTablesEndToEnd, TwoCopiesAreTwoDocumentsInTheChosenOrientation)
     ASSERT_EQ(files.size(), 3);
     const QSizeF page = mediaBox(files.back());
     EXPECT_GT(page.width(), page.height());
+
+    // The dialog outlives the results window: the next line's window finds
+    // it as it was left and prints in landscape again.
+    delete w;
+    processDeferredDeletes();
+    w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
+    ASSERT_NE(w, nullptr);
+    w->fillFromFit(fit);
+    w->show();
+    w->findChild<QToolButton*>(u"Command9"_s)->click();
+    EXPECT_EQ(existingWindow(u"print1"_s), dialog);
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(u"Option2"_s)->isChecked());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>(u"Check2"_s)->isChecked());
+    dialog->findChild<QPushButton*>(u"Command1"_s)->click();
+    files = printedFilesForTesting();
+    ASSERT_EQ(files.size(), 4);
+    const QSizeF next = mediaBox(files.back());
+    EXPECT_GT(next.width(), next.height());
+    EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(prompts->shown().empty());
 }
 
