@@ -51,7 +51,10 @@ protected:
         for (const QString& code : {u"3"_s, u"4"_s})
             commandChannel(u"OutPutCommand"_s).on(code, [this, code] {
                 sent += code;
-                disabledWhileSent = disabledWhileSent && !results->isEnabled() && dialog->isVisible();
+                // Each copy is sent while the dialog stands, with the busy
+                // pointer, over the disabled results window.
+                disabledWhileSent = disabledWhileSent && !results->isEnabled() && dialog->isVisible() &&
+                                    QApplication::overrideCursor() != nullptr;
             });
         results->show();
         PrintDialog::openFor(results);
