@@ -268,8 +268,7 @@ void OutPutWindow::buildToolbar()
     place(m_command10, t.Command10);
     place(m_command5, t.Command5);
     place(m_command15, t.Command15);
-    // Help comes with later work; copy and save serve the Tables tab (see
-    // Tab1_Click).
+    // Help comes with later work; copy serves the tab shown (see Tab1_Click).
     m_command15->setEnabled(false);
     connect(m_command9, &QToolButton::clicked, this, [this] { PrintDialog::openFor(this); });
     connect(m_command11, &QToolButton::clicked, this, [this] { Command11_Click(); });
@@ -562,10 +561,8 @@ void OutPutWindow::Tab1_Click(int index)
         m_command10->setIcon(QIcon(m_picture13->pixmap()));
         m_command10->setToolTip(u"Copy tables"_s);
     }
-    // Copying and saving the figure (graphic on the clipboard, bitmap file)
-    // are not there yet: on the Graph tab both buttons stay disabled.
-    m_command10->setEnabled(index == 0);
-    m_command5->setEnabled(index == 0);
+    m_command10->setEnabled(true);
+    m_command5->setEnabled(true);
 }
 
 void OutPutWindow::showInPlaceOfMainWindow()
@@ -633,6 +630,7 @@ void OutPutWindow::OutPutCommand()
         {1, [this] { SetUpResultTables(); }},
         {2, [this] { Image1_Click(); }},
         {3, [this] { PrintTables(*this); }},
+        {4, [this] { PrintGraph(); }},
         {5, [this] { AutoSizeLDTableColumns(); }},
     };
     for (const auto& [code, operation] : ops) {

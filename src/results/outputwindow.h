@@ -21,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QGroupBox;
+class QPainter;
 
 namespace zem {
 
@@ -28,6 +29,8 @@ class Grid;
 class GraphPage;
 class PictureButton;
 struct LineFitResult;
+struct FigureInput;
+struct FigureSurface;
 
 class OutPutWindow : public QWidget {
     Q_OBJECT
@@ -52,6 +55,12 @@ public:
     const QStringList& headingLine2() const { return m_headingLine2; }
     // The last text built by BuildResultsText (empty until the first build).
     const QString& resultsText() const { return m_resultsText; }
+
+    // What the figure replay reads of the window, and the replay itself on
+    // a painter that draws in twips (the drop-line entries are selected in
+    // turn, as the replay reaches them).
+    FigureInput figureInput() const;
+    void replayFigure(QPainter& painter, const FigureSurface& surface);
 
     // What ends the program when the window is closed other than by its back
     // button (tests replace it). The default quits the application.
@@ -94,9 +103,19 @@ public slots:
     void BuildResultsText();
     void CopyTables();
     void SaveResultsAsSpreadsheet();
+    // The figure away from the screen: OutPutCommand 4 prints it as one
+    // page (orientation from the print dialog's graphic "Portrait" option);
+    // RenderFigureOnCanvas replays it on the off-screen canvas at 1.5 times
+    // its size, from which CopyGraphic puts it on the clipboard and
+    // SaveChartAsBitmap writes a bitmap file.
+    void PrintGraph();
+    void RenderFigureOnCanvas();
+    void CopyGraphic();
+    void SaveChartAsBitmap();
     // The copy and save buttons.
     void Command10_Click();
     void Command5_Click();
+
 
     // Hides the main window and shows this one in its place.
     void showInPlaceOfMainWindow();

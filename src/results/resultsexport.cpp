@@ -40,18 +40,18 @@ void OutPutWindow::SaveResultsAsSpreadsheet()
 
 void OutPutWindow::Command10_Click()
 {
-    // The graphic copy belongs to the Graph tab, whose button stays disabled
-    // until the figure can be copied.
     if (m_tab1->currentIndex() == 1)
-        return;
-    CopyTables();
+        CopyGraphic();
+    else
+        CopyTables();
 }
 
 void OutPutWindow::Command5_Click()
 {
-    // The tables first; the bitmap file of the graph follows once the figure
-    // can be saved (it runs whatever the first save did).
+    // The tables first, then the bitmap file of the graph (asked whatever
+    // the first save did).
     SaveResultsAsSpreadsheet();
+    SaveChartAsBitmap();
 }
 
 } // namespace zem

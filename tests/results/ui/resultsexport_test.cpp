@@ -135,7 +135,7 @@ TEST_F(ResultsExportTest, TextOfTheFilledWindow)
     EXPECT_EQ(w->resultsText(), kWindowText);
 }
 
-TEST_F(ResultsExportTest, CopyButtonPutsTheTablesOnTheClipboardOnTheTablesTabOnly)
+TEST_F(ResultsExportTest, CopyButtonCopiesTheTablesOrTheFigureByTab)
 {
     auto* copy = w->findChild<QToolButton*>(u"Command10"_s);
     auto* save = w->findChild<QToolButton*>(u"Command5"_s);
@@ -145,14 +145,15 @@ TEST_F(ResultsExportTest, CopyButtonPutsTheTablesOnTheClipboardOnTheTablesTabOnl
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kWindowText);
 
-    // The figure's copy and save are not offered on the Graph tab.
+    // On the Graph tab the same button copies the figure as a picture.
     auto* tabs = w->findChild<QTabWidget*>(u"Tab1"_s);
     tabs->setCurrentIndex(1);
-    EXPECT_FALSE(copy->isEnabled());
-    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
     QGuiApplication::clipboard()->setText(u"earlier"_s);
     w->Command10_Click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"earlier"_s);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_NE(QGuiApplication::clipboard()->text(), kWindowText);
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(copy->isEnabled());
     EXPECT_TRUE(save->isEnabled());
@@ -163,9 +164,10 @@ TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheNameAsTyped)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"results"_s); // no extension added
     prompts->push(test::Reply::file(path));
+    prompts->push(test::Reply::cancel()); // the chart's bitmap that follows
     w->findChild<QToolButton*>(u"Command5"_s)->click();
 
-    ASSERT_EQ(prompts->shown().size(), 1u);
+    ASSERT_EQ(prompts->shown().size(), 2u);
     const test::Shown& dialog = prompts->shown().at(0);
     EXPECT_EQ(dialog.kind, test::Shown::SaveFile);
     EXPECT_EQ(dialog.text, u"Save results as spreadsheet"_s);

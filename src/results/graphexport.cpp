@@ -1,0 +1,162 @@
+// The results window's figure away from the screen: printed as one page,
+// copied to the clipboard and saved as a bitmap file, each by replaying the
+// figure from the window's controls.
+
+#include "platform/grid.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+#include "results/exportsave.h"
+#include "results/figurereplay.h"
+#include "results/graphpage.h"
+#include "results/outputwindow.h"
+#include "shared/windowregistry.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zem {
+
+namespace {
+
+std::vector<std::array<QString, 2>> gridRows(const Grid* grid)
+{
+    std::vector<std::array<QString, 2>> rows;
+    for (int r = 1; grid && r < grid->rows(); ++r)
+        rows.push_back({grid->textMatrix(r, 0), grid->textMatrix(r, 1)});
+    return rows;
+}
+
+template <class T> bool isOn(const QWidget* window, const QString& name)
+{
+    const auto* w = window->findChild<T*>(name);
+    return w && w->isChecked();
+}
+
+} // namespace
+
+FigureInput OutPutWindow::figureInput() const
+{
+    FigureInput in;
+    in.plotWidth = pixelsToTwips(m_picture1->width());
+    in.plotHeight = pixelsToTwips(m_picture1->height());
+    const FigureAxes& a = m_graph->axes();
+    for (int i = 0; i < 14; ++i) {
+        in.tickLeft[i] = a.label7[i].left;
+        in.decadeValue[i] = a.label8[i].caption;
+    }
+    in.leftEndValue = a.label10.caption;
+    in.rightEndValue = a.label11.caption;
+    for (int i = 0; i < 11; ++i) {
+        in.percentTop[i] = a.label12[i].top;
+        in.percentCaption[i] = a.label12[i].caption;
+    }
+    for (int i = 0; i < 9; ++i) {
+        in.probitTop[i] = a.label13[i].top;
+        in.probitCaption[i] = a.label13[i].caption;
+    }
+    in.axisCaption = m_text7->text();
+    in.lineRows = gridRows(isOn<QRadioButton>(this, u"Option1"_s) ? m_grid3 : m_grid4);
+    in.actualPoints = isOn<QCheckBox>(this, u"Check2"_s);
+    in.pointRows = gridRows(m_grid5);
+    if (const auto* list = findChild<QListWidget*>(u"List1"_s))
+        for (int i = 0; i < list->count(); ++i)
+            in.dropLines << list->item(i)->text();
+    in.dropLineValues = isOn<QCheckBox>(this, u"Check3"_s);
+    in.leftTitle = m_pictprcent->pixmap();
+    in.leftTitleSize = QSizeF(pixelsToTwips(m_pictprcent->width()), pixelsToTwips(m_pictprcent->height()));
+    in.rightTitle = m_pictprob->pixmap();
+    in.rightTitleSize = QSizeF(pixelsToTwips(m_pictprob->width()), pixelsToTwips(m_pictprob->height()));
+    in.axisLogOrigin = m_graph->AxisLogOrigin();
+    in.decadeShift = m_graph->DecadeShift();
+    in.twipsPerDecade = m_graph->TwipsPerDecade();
+    in.plotHeightAxis = m_graph->PlotHeight();
+    in.line = shared().fittedLine;
+    return in;
+}
+
+void OutPutWindow::replayFigure(QPainter& painter, const FigureSurface& surface)
+{
+    auto* list = findChild<QListWidget*>(u"List1"_s);
+    FigureReplay(painter, figureInput(), surface, [list](int i) {
+        // The entry is selected as a click would select it.
+        if (list)
+            list->setCurrentRow(i);
+    });
+}
+
+namespace {
+
+bool graphPrintPortrait()
+{
+    // The "Portrait" option of the print dialog's "Graphic" frame; portrait
+    // while there is no print dialog yet.
+    QWidget* dialog = existingWindow(u"print1"_s);
+    if (!dialog)
+        return true;
+    const auto* portrait = dialog->findChild<QRadioButton*>(u"Option4"_s);
+    return !portrait || portrait->isChecked();
+}
+
+} // namespace
+
+void OutPutWindow::PrintGraph()
+{
+    const bool landscape = !graphPrintPortrait();
+    const std::unique_ptr<PrintJob> job = PrintJob::start(this, landscape, windowTitle());
+    if (!job)
+        return;
+    const QSizeF page = job->pageSizeTwips();
+    const FigureSurface surface =
+        printerSurface(pixelsToTwips(m_picture1->width()), pixelsToTwips(m_picture1->height()),
+                       std::floor(page.width()), std::floor(page.height()));
+    QPainter& painter = job->painter();
+    painter.save();
+    painter.scale(job->dotsPerTwip(), job->dotsPerTwip());
+    replayFigure(painter, surface);
+    painter.restore();
+    job->finish();
+}
+
+void OutPutWindow::RenderFigureOnCanvas()
+{
+    OffscreenCanvas& canvas = offscreenCanvas();
+    canvas.prepare(kCanvasScale * pixelsToTwips(m_pictureFig->width()),
+                   kCanvasScale * pixelsToTwips(m_pictureFig->height()));
+    QPainter painter;
+    canvas.beginPainting(painter);
+    replayFigure(painter, canvasSurface(canvas.widthTwips()));
+    painter.end();
+}
+
+void OutPutWindow::CopyGraphic()
+{
+    RenderFigureOnCanvas();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(offscreenCanvas().image());
+}
+
+void OutPutWindow::SaveChartAsBitmap()
+{
+    RenderFigureOnCanvas();
+    const auto chosen = AskSavePath(this, u"Save chart as bmp file"_s, u"Bitmap files (*.bmp)|*.bmp"_s);
+    if (!chosen)
+        return;
+    const QByteArray bytes = bitmapFileBytes(offscreenCanvas().image());
+    if (bytes.isEmpty()) {
+        showMessage(this, exportSaveErrorText(u"The picture could not be written as a bitmap."_s));
+        return;
+    }
+    writeExportFile(this, chosen->path, bytes);
+}
+
+} // namespace zem
