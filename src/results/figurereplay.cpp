@@ -2,6 +2,7 @@
 
 #include "platform/numbertext.h"
 #include "platform/twips.h"
+#include "results/figureaxes.h"
 #include "results/graphmodel.h"
 
 #include <QBuffer>
@@ -161,10 +162,14 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
         painter.drawLine(corner, QPointF(corner.x(), B));
         const double dose = std::pow(10.0, (d->px / in.twipsPerDecade) + in.axisLogOrigin - in.decadeShift)
                             / in.line.DoseScaleFactor;
+        // The registers keep the last drop line's probit, or its dose and
+        // dose text when the values are written.
         CalcRegisters& r = shared().calcRegisters;
-        if (std::isfinite(dose))
-            r.WorkValue = dose;
+        if (in.plotHeightAxis > 0)
+            r.WorkValue = d->v / in.plotHeightAxis * kProbitAxisSpan + kProbitAxisLow;
         if (in.dropLineValues) {
+            if (std::isfinite(dose))
+                r.WorkValue = dose;
             if (!d->doseText.isEmpty())
                 r.WorkText = d->doseText;
             text(corner.x() + 20, B - surface.valueTopOffset, d->doseText);

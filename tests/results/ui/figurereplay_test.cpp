@@ -279,6 +279,7 @@ TEST(FigureReplayTest, OptionsLeaveTheirPartsOut)
     EXPECT_TRUE(d.points.empty());
     EXPECT_FALSE(hasText(d, u"10.000"_s));
     const std::size_t withDropLine = d.lines.size();
+    EXPECT_NEAR(shared().calcRegisters.WorkValue, 5, 1e-9); // the probit, no dose
 
     in.dropLines.clear();
     std::vector<int> visited;
