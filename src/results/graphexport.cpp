@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "results/exportsave.h"
+#include "results/printdialog.h"
 #include "results/figurereplay.h"
 #include "results/graphpage.h"
 #include "results/outputwindow.h"
@@ -92,21 +93,6 @@ void OutPutWindow::replayFigure(QPainter& painter, const FigureSurface& surface)
             list->setCurrentRow(i);
     });
 }
-
-namespace {
-
-bool graphPrintPortrait()
-{
-    // The "Portrait" option of the print dialog's "Graphic" frame; portrait
-    // while there is no print dialog yet.
-    QWidget* dialog = existingWindow(u"print1"_s);
-    if (!dialog)
-        return true;
-    const auto* portrait = dialog->findChild<QRadioButton*>(u"Option4"_s);
-    return !portrait || portrait->isChecked();
-}
-
-} // namespace
 
 void OutPutWindow::PrintGraph()
 {

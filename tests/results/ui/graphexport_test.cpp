@@ -242,13 +242,13 @@ TEST_F(GraphExportTest, OutPutCommandFourPrintsOnePagePerCall)
         return m.captured(1).toDouble() > m.captured(2).toDouble();
     };
 
-    // No print dialog yet: portrait.
+    // No print dialog yet: the dialog's first state, a landscape graph.
     w->commandBox()->setText(u"4"_s);
     EXPECT_EQ(w->commandBox()->text(), u"0"_s);
     QStringList files = printedFilesForTesting();
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(readAll(files[0]).startsWith("%PDF"));
-    EXPECT_FALSE(pageIsLandscape(files[0]));
+    EXPECT_TRUE(pageIsLandscape(files[0]));
 
     // The print dialog's graphic "Portrait" cleared: landscape; two calls,
     // two documents.
