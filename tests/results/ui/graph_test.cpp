@@ -20,6 +20,7 @@
 #include "statistics/formatting.h"
 #include "statistics/linefit.h"
 #include "statistics/probittables.h"
+#include "resultswindow_support.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 
@@ -42,46 +43,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 double num(const QString& text) { return readNumber(text).value_or(std::nan("")); }
 
 class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetShared();
-        resetWindowRegistry();
-        LineLabels& labels = shared().lineLabels;
-        labels.FactorName = u"Dose"_s;
-        labels.FactorUnit = u"mg"_s;
-        labels.LineAbbreviation = u"LD"_s;
-        OutPutWindow::setEndProgramHandler([] {});
-        registerResultsWindow();
-
-        fitAndShow({{"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}});
+        test::startResultsWindowTest();
+        fitAndShow(test::standardLine());
     }
 
     // Fits doses with their response % (50 individuals each) and shows the
     // graph tab of the results window for the line.
-    void fitAndShow(const std::vector<std::pair<const char*, const char*>>& data)
+    void fitAndShow(const test::DosePercents& data)
     {
-        std::vector<FitDoseRow> rows;
-        for (const auto& [dose, pct] : data)
-            rows.push_back({QString::fromLatin1(dose), u"50"_s, QString::fromLatin1(pct), {},
-                            QString::fromLatin1(pct), false});
-        LineFitOptions options;
-        options.acceptReverseSlope = true;
-        const LineFitResult fit = CalculateLine(rows, options);
-        ASSERT_TRUE(fit.fitted());
-        w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
+        w = test::fittedResultsWindow(data);
         ASSERT_NE(w, nullptr);
-        w->hide(); // a new line is shown afresh, which redraws its graph
-        w->fillFromFit(fit);
         w->resize(1000, 700);
         w->show();
         child<QTabWidget>("Tab1")->setCurrentIndex(1);
@@ -90,12 +67,7 @@ protected:
         ASSERT_NE(g, nullptr);
     }
 
-    void TearDown() override
-    {
-        OutPutWindow::setEndProgramHandler(nullptr);
-        resetWindowRegistry();
-        processDeferredDeletes();
-    }
+    void TearDown() override { test::endResultsWindowTest(); }
 
     template <class T> T* child(const char* name) const
     {

@@ -13,6 +13,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
+#include "resultswindow_support.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 
@@ -57,25 +58,9 @@ class GraphExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetShared();
-        resetWindowRegistry();
-        LineLabels& labels = shared().lineLabels;
-        labels.FactorName = u"Dose"_s;
-        labels.FactorUnit = u"mg"_s;
-        labels.LineAbbreviation = u"LD"_s;
-        OutPutWindow::setEndProgramHandler([] {});
-        registerResultsWindow();
-
-        std::vector<FitDoseRow> rows;
-        for (const auto& [dose, pct] : {std::pair{"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}})
-            rows.push_back({QString::fromLatin1(dose), u"50"_s, QString::fromLatin1(pct), {},
-                            QString::fromLatin1(pct), false});
-        LineFitOptions options;
-        const LineFitResult fit = CalculateLine(rows, options);
-        ASSERT_TRUE(fit.fitted());
-        w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
+        test::startResultsWindowTest();
+        w = test::fittedResultsWindow(test::standardLine());
         ASSERT_NE(w, nullptr);
-        w->fillFromFit(fit);
         w->resize(1000, 700);
         w->show();
         w->findChild<QTabWidget*>(u"Tab1"_s)->setCurrentIndex(1);
@@ -88,14 +73,7 @@ protected:
         ASSERT_NE(pane, nullptr);
     }
 
-    void TearDown() override
-    {
-        setPrintFolderForTesting(QString());
-        OutPutWindow::setEndProgramHandler(nullptr);
-        resetWindowRegistry();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    void TearDown() override { test::endResultsWindowTest(); }
 
     // The canvas size a render of the pane must give.
     QSize expectedCanvasSize() const

@@ -10,6 +10,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
+#include "resultswindow_support.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 
@@ -241,36 +242,15 @@ class PrintTablesEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetShared();
-        resetWindowRegistry();
-        LineLabels& labels = shared().lineLabels;
-        labels.FactorName = u"Dose"_s;
-        labels.FactorUnit = u"mg"_s;
-        labels.LineAbbreviation = u"LD"_s;
-        OutPutWindow::setEndProgramHandler([] {});
-        registerResultsWindow();
-        std::vector<FitDoseRow> rows;
-        for (const auto& [dose, pct] : std::vector<std::pair<const char*, const char*>>{
-                 {"2.5", "10"}, {"5", "24"}, {"10", "48"}, {"20", "72"}, {"40", "90"}})
-            rows.push_back({QString::fromLatin1(dose), u"50"_s, QString::fromLatin1(pct), {},
-                            QString::fromLatin1(pct), false});
-        fit = CalculateLine(rows, LineFitOptions{});
-        ASSERT_TRUE(fit.fitted());
-        w = qobject_cast<OutPutWindow*>(zem::window(u"OutPut"_s));
+        test::startResultsWindowTest();
+        w = test::fittedResultsWindow(test::standardLine(), &fit);
         ASSERT_NE(w, nullptr);
-        w->fillFromFit(fit);
         w->show();
         ASSERT_TRUE(folder.isValid());
         setPrintFolderForTesting(folder.path());
     }
 
-    void TearDown() override
-    {
-        setPrintFolderForTesting(QString());
-        OutPutWindow::setEndProgramHandler(nullptr);
-        resetWindowRegistry();
-        processDeferredDeletes();
-    }
+    void TearDown() override { test::endResultsWindowTest(); }
 
     // Width and height of the first page of a PDF file (points).
     static QSizeF mediaBox(const QString& file)
