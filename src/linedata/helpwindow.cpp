@@ -1,4 +1,5 @@
 #include "helpwindow.h"
+#include "platform/pictures.h"
 
 #include "platform/appfolder.h"
 #include "platform/prompts.h"
@@ -22,29 +23,7 @@ namespace {
 const QString kRole = u"Help1"_s;
 
 // The pictures of the Back and Home buttons.
-QPixmap backPicture()
-{
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(6, 32);
-    arrow.lineTo(30, 8);
-    arrow.lineTo(30, 22);
-    arrow.lineTo(58, 22);
-    arrow.lineTo(58, 42);
-    arrow.lineTo(30, 42);
-    arrow.lineTo(30, 56);
-    arrow.closeSubpath();
-    QLinearGradient fill(0, 8, 0, 56);
-    fill.setColorAt(0, QColor(110, 190, 110));
-    fill.setColorAt(1, QColor(30, 120, 40));
-    p.setBrush(fill);
-    p.setPen(QPen(QColor(20, 80, 25), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(arrow);
-    return pm;
-}
+QPixmap backPicture() { return backArrowPixmap(64, 3); }
 
 QPixmap homePicture()
 {

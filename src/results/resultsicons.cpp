@@ -1,4 +1,5 @@
 #include "resultsicons.h"
+#include "platform/pictures.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -65,28 +66,7 @@ void chartLines(QPainter& p, const QRectF& r)
 }
 }
 
-QIcon backIcon()
-{
-    QPixmap pm = blank(kIcon, kIcon);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(4, 16);
-    arrow.lineTo(15, 5);
-    arrow.lineTo(15, 11);
-    arrow.lineTo(28, 11);
-    arrow.lineTo(28, 21);
-    arrow.lineTo(15, 21);
-    arrow.lineTo(15, 27);
-    arrow.closeSubpath();
-    QLinearGradient g(0, 5, 0, 27);
-    g.setColorAt(0, QColor(110, 190, 90));
-    g.setColorAt(1, QColor(30, 120, 40));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(20, 80, 25), 1.2));
-    p.drawPath(arrow);
-    return QIcon(pm);
-}
+QIcon backIcon() { return QIcon(backArrowPixmap(kIcon, 1.2)); }
 
 QIcon printIcon()
 {
