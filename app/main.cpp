@@ -1,5 +1,6 @@
 // Zem Line: probit analysis of quantal dose-response bioassays.
 
+#include "comparison/rtvoutwindow.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/splash.h"
 #include "platform/appfolder.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     zem::registerStatisticsWindows();
     zem::registerToolWindows();
     zem::registerResultsWindow();
+    zem::registerComparisonWindows();
     zem::connectCalculateToResultsWindow();
 
     // The splash plays its frames, creates the main window and hands over

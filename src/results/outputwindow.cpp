@@ -2,6 +2,7 @@
 
 #include "platform/grid.h"
 #include "platform/numbertext.h"
+#include "platform/picturebutton.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "results/calculatorinput.h"
@@ -43,36 +44,6 @@
 using namespace Qt::StringLiterals;
 
 namespace zem {
-
-// A picture that works as a button: pressing the mouse on it gives it a
-// single-line border, releasing removes the border, a click runs its action.
-class PictureButton : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton) {
-            setFrameShape(QFrame::Box);
-            m_pressed = true;
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        setFrameShape(QFrame::NoFrame);
-        if (m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            emit clicked();
-        m_pressed = false;
-    }
-
-private:
-    bool m_pressed = false;
-};
 
 // The calculators' tab strip: the tabs share the width of the control and
 // their captions wrap onto two lines, so both long captions stay readable.

@@ -75,17 +75,39 @@ struct ResponseDoseRange {
     double DoseAt99Percent = 0;
 };
 
-// Failure report of a comparison run, written by the silent fit.
+// How the loading and fitting of the comparison's current line went: the
+// run names the line and clears the flag; a failing reader or a refused
+// silent fit sets the flag and its message.
 struct BatchStatus {
     QString BatchLineName;
     int BatchFailed = 0;
     QString BatchMessage;
 };
 
+// Where the optional columns of the comparison table (Rtvout's Grid1) stand.
+// Columns 0 ("No"), 1 ("Line name") and 2 (the measure, such as "LD50") are
+// always there; an absent column or block is -1 (or an empty list). Line k
+// of the comparison (k = 1..N) has its overlap column at
+// SignificanceColumns[k - 1]; ExtraLdColumns[j - 1] holds the j-th listed
+// extra percentage. The sort key is always the last column.
 struct ComparisonColumns {
-    QVector<int> columns;
+    int LowerLimitColumn = -1;
+    int UpperLimitColumn = -1;
+    QVector<int> SignificanceColumns;
+    int IndexColumn = -1;
+    int RrColumn = -1;
+    int SlopeColumn = -1;
+    int SlopeSEColumn = -1;
+    QVector<int> ExtraLdColumns;
+    int SortKeyColumn = 3;
 };
 
+// The comparison graph's range and each line's drawing: the common-scale log
+// doses from GraphLogMin to GraphLogMax (raised to a whole number), and the
+// colour and line style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot)
+// of the line in row k at LineColors[k - 1] and LineStyles[k - 1]. Both
+// lists hold N + 2 entries; the first N + 1 carry the defaults of their row
+// position, the last stays black / solid.
 struct ComparisonGraphData {
     double GraphLogMin = 0;
     double GraphLogMax = 0;
