@@ -97,10 +97,8 @@ FigureAxes LayoutLogDoseAxis(const AxisInput& in, const LabelSizer& sizer)
         a.axisOrigin = originFor(0);
     }
 
-    // 4-5. End and decade values.
+    // 4. The left end value.
     a.label10.caption = wide(a.axisOrigin);
-    for (int i = 0; i < 14; ++i)
-        a.label8[i].caption = wide(a.axisOrigin * std::pow(10.0, i + 1));
 
     // 6. The number of decades.
     if (in.autoCycles) {
@@ -112,21 +110,33 @@ FigureAxes LayoutLogDoseAxis(const AxisInput& in, const LabelSizer& sizer)
         a.comboCyclesText = in.comboCyclesText;
     }
 
-    // 7. Width of a decade.
-    const double w = in.plotWidth;
-    const double h = in.plotHeight;
+    // 5, 7-12. Decade values, ticks and end values.
+    placeDecadeLabels(a, DecadeLabelRules{}, sizer);
+
+    // 13.
+    LayoutProbitAxisLabels(a, in.picture3Height, sizer);
+    return a;
+}
+
+void placeDecadeLabels(FigureAxes& a, const DecadeLabelRules& rules, const LabelSizer& sizer)
+{
+    for (int i = 0; i < 14; ++i)
+        a.label8[i].caption = wide(a.axisOrigin * std::pow(10.0, i + 1));
+
+    const double w = a.plotWidth;
+    const double h = a.plotHeight;
     a.twipsPerDecade = w / a.cycles;
 
-    // 8. Park every tick and decade value.
+    // Park every tick and decade value.
     for (int i = 0; i < 14; ++i) {
         a.label7[i].caption = u"l"_s;
         a.label7[i].left = kTickParkedLeft;
         a.label7[i].top = h - 70;
-        a.label8[i].left = kDecadeValueParkedLeft;
+        a.label8[i].left = rules.decadeValueParkedLeft;
         a.label8[i].top = kDecadeValueTop;
     }
 
-    // 9. The interior decade boundaries.
+    // The interior decade boundaries.
     double p = 0;
     for (int i = 0; i <= a.cycles - 2; ++i) {
         p += a.twipsPerDecade;
@@ -135,28 +145,26 @@ FigureAxes LayoutLogDoseAxis(const AxisInput& in, const LabelSizer& sizer)
         a.label8[i].left = p - sizer(a.label8[i].caption).width() / 2 + kValueStripOffset;
     }
 
-    // 10. The right end value (none for an odd number of 9 and more).
-    if (a.cycles % 2 == 0 || a.cycles < 9)
+    // The right end value.
+    if (rules.rightEndAlways || a.cycles % 2 == 0 || a.cycles < 9)
         a.label11.caption = wide(a.axisOrigin * std::pow(10.0, a.cycles));
     else
         a.label11.caption.clear();
 
-    // 11. Many decades: only every second one keeps its value.
+    // Many decades: only every second one keeps its value.
     if (a.cycles > 9) {
         for (int i = 0; i <= a.cycles - 2; i += 2)
             a.label8[i].caption.clear();
     }
 
-    // 12. The end values.
+    // The end values.
     a.label11.left = w - sizer(a.label11.caption).width() / 2 + kValueStripOffset;
     a.label11.top = kDecadeValueTop;
     a.label10.left = kValueStripOffset - sizer(a.label10.caption).width() / 2;
     a.label10.top = kDecadeValueTop;
-
-    // 13.
-    LayoutProbitAxisLabels(a, in.picture3Height, sizer);
-    return a;
 }
+
+QString formatWide(double value) { return wide(value); }
 
 void LayoutProbitAxisLabels(FigureAxes& a, double picture3Height, const LabelSizer& sizer)
 {

@@ -90,6 +90,26 @@ struct FigureAxes {
 // Size in twips of a self-sizing label showing a caption.
 using LabelSizer = std::function<QSizeF(const QString& caption)>;
 
+// How the decade labels of the two figures differ.
+struct DecadeLabelRules {
+    // Where the decade values that are not in use are parked.
+    double decadeValueParkedLeft = kDecadeValueParkedLeft;
+    // The comparison shows the right end value for every number of decades;
+    // the results window leaves it empty for an odd number of 9 or more.
+    bool rightEndAlways = false;
+};
+
+// The decade labels once `axisOrigin`, `cycles`, the plot size and the left
+// end value's caption are set: captions every decade value, sets the width
+// of a decade, parks every tick and value, places the interior ones,
+// captions the right end value, blanks every second decade value above 9
+// decades and places the two end values.
+void placeDecadeLabels(FigureAxes& axes, const DecadeLabelRules& rules, const LabelSizer& sizer);
+
+// The text the formatting service gives a value by its magnitude (the wide
+// variant), through the shared registers.
+QString formatWide(double value);
+
 // Lays out the log-dose axis and then the probit axis labels. A percentage
 // box that cannot be read, or a line whose left end cannot be computed
 // (slope 0), leaves the axis unshifted.

@@ -73,6 +73,85 @@ FigureSurface canvasSurface(double canvasWidth)
     return s;
 }
 
+QFont figureFont(double points) { return fontInTwips(points); }
+
+FigureAxesInput figureAxesInput(const FigureAxes& a, double plotWidth, double plotHeight)
+{
+    FigureAxesInput in;
+    in.plotWidth = plotWidth;
+    in.plotHeight = plotHeight;
+    for (int i = 0; i < 14; ++i) {
+        in.tickLeft[i] = a.label7[i].left;
+        in.decadeValue[i] = a.label8[i].caption;
+    }
+    in.leftEndValue = a.label10.caption;
+    in.rightEndValue = a.label11.caption;
+    for (int i = 0; i < 11; ++i) {
+        in.percentTop[i] = a.label12[i].top;
+        in.percentCaption[i] = a.label12[i].caption;
+    }
+    for (int i = 0; i < 9; ++i) {
+        in.probitTop[i] = a.label13[i].top;
+        in.probitCaption[i] = a.label13[i].caption;
+    }
+    return in;
+}
+
+void drawFigureAxes(QPainter& painter, const FigureAxesInput& in, const FigureSurface& surface, double Ws,
+                    double Hs)
+{
+    const double s = surface.scale;
+    const double L = surface.left;
+    const double T = surface.top;
+    const double B = T + Hs;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(surface.font);
+    const QPen linePen = painter.pen();
+    const QFontMetricsF fm(surface.font);
+    const auto textWidth = [&](const QString& t) {
+        const double w = fm.horizontalAdvance(t);
+        return surface.wholeTextWidths ? std::nearbyint(w) : w;
+    };
+    const auto text = [&](double left, double top, const QString& t) {
+        if (t.isEmpty())
+            return;
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(left, top + fm.ascent()), t);
+        painter.setPen(linePen);
+    };
+    const auto box = [&painter](double x1, double y1, double x2, double y2) {
+        painter.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    };
+
+    // The frame: nine nested outlines one twip apart.
+    for (int i = 1; i <= 8; ++i) {
+        box(L, T, L + Ws, B);
+        box(L + i, T + i, L + Ws - i, B - i);
+    }
+
+    // The values at the two ends of the dose axis.
+    text(L - textWidth(in.leftEndValue) / 2, B + 200, in.leftEndValue);
+    text(L + Ws - textWidth(in.rightEndValue) / 2, B + 200, in.rightEndValue);
+
+    // Ticks in use and their decade values.
+    for (int i = 0; i < 14; ++i) {
+        if (!(in.tickLeft[i] > 0))
+            continue;
+        const double x = (in.tickLeft[i] + 15) * s + L;
+        painter.drawLine(QPointF(x, B), QPointF(x, B - surface.tickLength));
+        text(x - textWidth(in.decadeValue[i]) / 2, B + 200, in.decadeValue[i]);
+    }
+
+    // Percent labels; probit labels.
+    for (int i = 0; i < 11; ++i)
+        text(L + surface.percentLeftOffset, s * in.percentTop[i] + T - 75 + surface.percentTopOffset,
+             in.percentCaption[i]);
+    for (int i = 0; i < 9; ++i)
+        text(L + Ws + surface.probitLeftOffset, s * in.probitTop[i] + T, in.probitCaption[i]);
+    painter.restore();
+}
+
 void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface& surface,
                   const DropLineVisit& visit)
 {
@@ -101,34 +180,10 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
         painter.drawText(QPointF(left, top + fm.ascent()), t);
         painter.setPen(linePen);
     };
-    const auto box = [&painter](double x1, double y1, double x2, double y2) {
-        painter.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
-    };
 
-    // 1. The frame: nine nested outlines one twip apart.
-    for (int i = 1; i <= 8; ++i) {
-        box(L, T, L + Ws, B);
-        box(L + i, T + i, L + Ws - i, B - i);
-    }
-
-    // 2. The values at the two ends of the dose axis.
-    text(L - textWidth(in.leftEndValue) / 2, B + 200, in.leftEndValue);
-    text(L + Ws - textWidth(in.rightEndValue) / 2, B + 200, in.rightEndValue);
-
-    // 3. Ticks and decade values.
-    for (int i = 0; i < 14; ++i) {
-        if (!(in.tickLeft[i] > 0))
-            continue;
-        const double x = (in.tickLeft[i] + 15) * s + L;
-        painter.drawLine(QPointF(x, B), QPointF(x, B - surface.tickLength));
-        text(x - textWidth(in.decadeValue[i]) / 2, B + 200, in.decadeValue[i]);
-    }
-
-    // 4. Percent labels; 5. probit labels.
-    for (int i = 0; i < 11; ++i)
-        text(L + surface.percentLeftOffset, s * in.percentTop[i] + T - 75, in.percentCaption[i]);
-    for (int i = 0; i < 9; ++i)
-        text(L + Ws + 150, s * in.probitTop[i] + T, in.probitCaption[i]);
+    // 1-5. Frame, end values, ticks and decade values, percent and probit
+    // labels.
+    drawFigureAxes(painter, in, surface, Ws, Hs);
 
     // 6. The caption, centred on the caption width.
     text((surface.captionWidth - textWidth(in.axisCaption)) / 2, B + surface.captionTopOffset, in.axisCaption);

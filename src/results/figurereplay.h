@@ -24,8 +24,10 @@ class QPainter;
 
 namespace zem {
 
-// What the replay reads of the results window (lengths in twips).
-struct FigureInput {
+// The axes of a figure as a replay reads them from the label controls
+// around the plot (lengths in twips). Both figures, the results window's and
+// the comparison's, are replayed from these.
+struct FigureAxesInput {
     double plotWidth = 0;  // W: Picture1
     double plotHeight = 0; // H: Picture1
     std::array<double, 14> tickLeft{};    // Label7(i).Left; parked ticks are at or left of 0
@@ -36,6 +38,14 @@ struct FigureInput {
     std::array<QString, 11> percentCaption;
     std::array<double, 9> probitTop{};    // Label13(i).Top in its strip
     std::array<QString, 9> probitCaption;
+};
+
+struct FigureAxes;
+// The captions and positions an axis layout left on the label controls.
+FigureAxesInput figureAxesInput(const FigureAxes& axes, double plotWidth, double plotHeight);
+
+// What the replay reads of the results window (lengths in twips).
+struct FigureInput : FigureAxesInput {
     QString axisCaption;                  // Text7
     // The fitted line's cells, rows 1 to Rows - 1 of Grid3 ("Actual range")
     // or Grid4 ("Adjust range"): column 0, column 1.
@@ -66,6 +76,9 @@ struct FigureSurface {
     QFont font;              // text font, its size in twips (pixel size)
     double tickLength = 100;
     double percentLeftOffset = -450; // percent labels' left edge: L + this
+    double percentTopOffset = 0;     // percent labels' top: s * Top + T - 75 + this
+    double probitLeftOffset = 150;   // probit labels' left edge: L + Ws + this
+    bool wholeTextWidths = false;    // text widths rounded to whole twips (halves to even)
     double captionWidth = 0;         // the caption is centred on 0 .. this
     double captionTopOffset = 700;   // caption top: B + this
     double valueTopOffset = 350;     // drop-line value top: B - this
@@ -82,6 +95,17 @@ FigureSurface printerSurface(double plotWidth, double plotHeight, double pageWid
 // The off-screen canvas's parameters (scale 1.5, frame at 1000, 200) for a
 // canvas `canvasWidth` twips wide.
 FigureSurface canvasSurface(double canvasWidth);
+
+// A font whose size is given in points, for painters that draw in twips.
+QFont figureFont(double points);
+
+// The axes of a figure on a surface whose plot frame is Ws x Hs at (L, T):
+// the frame (nine nested outlines one twip apart), the values at the two ends
+// of the dose axis, the ticks in use with their decade values, the percent
+// labels and the probit labels; lines with the painter's pen, text in black
+// in the surface's font.
+void drawFigureAxes(QPainter& painter, const FigureAxesInput& in, const FigureSurface& surface, double Ws,
+                    double Hs);
 
 // Called with the index of each drop line as the replay reaches it (the
 // window selects that entry of its list, as a click would).

@@ -47,23 +47,8 @@ template <class T> bool isOn(const QWidget* window, const QString& name)
 FigureInput OutPutWindow::figureInput() const
 {
     FigureInput in;
-    in.plotWidth = pixelsToTwips(m_picture1->width());
-    in.plotHeight = pixelsToTwips(m_picture1->height());
-    const FigureAxes& a = m_graph->axes();
-    for (int i = 0; i < 14; ++i) {
-        in.tickLeft[i] = a.label7[i].left;
-        in.decadeValue[i] = a.label8[i].caption;
-    }
-    in.leftEndValue = a.label10.caption;
-    in.rightEndValue = a.label11.caption;
-    for (int i = 0; i < 11; ++i) {
-        in.percentTop[i] = a.label12[i].top;
-        in.percentCaption[i] = a.label12[i].caption;
-    }
-    for (int i = 0; i < 9; ++i) {
-        in.probitTop[i] = a.label13[i].top;
-        in.probitCaption[i] = a.label13[i].caption;
-    }
+    static_cast<FigureAxesInput&>(in) = figureAxesInput(m_graph->axes(), pixelsToTwips(m_picture1->width()),
+                                                        pixelsToTwips(m_picture1->height()));
     in.axisCaption = m_text7->text();
     in.lineRows = gridRows(isOn<QRadioButton>(this, u"Option1"_s) ? m_grid3 : m_grid4);
     in.actualPoints = isOn<QCheckBox>(this, u"Check2"_s);
