@@ -3,6 +3,7 @@
 #include "twips.h"
 
 #include <QHeaderView>
+#include <QPixmap>
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -69,6 +70,21 @@ QTableWidgetItem* Grid::itemAt(int row, int col)
         setItem(row, col, it);
     }
     return it;
+}
+
+void Grid::setCellPicture(int row, int col, const QPixmap& picture)
+{
+    QTableWidgetItem* it = itemAt(row, col);
+    if (!it)
+        return;
+    it->setData(Qt::DecorationRole, picture);
+    setIconSize(iconSize().expandedTo(picture.size()));
+}
+
+QPixmap Grid::cellPicture(int row, int col) const
+{
+    const QTableWidgetItem* it = itemAtConst(row, col);
+    return it ? it->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
 }
 
 const QTableWidgetItem* Grid::itemAtConst(int row, int col) const

@@ -5,6 +5,7 @@
 // are given in twips; rows sort stably by the text of one column.
 
 #include <QColor>
+#include <QPixmap>
 #include <QTableWidget>
 #include <functional>
 
@@ -35,6 +36,9 @@ public:
     void setCellForeColor(int row, int col, const QColor& color);
     void setCellAlignment(int row, int col, Qt::Alignment alignment);
     void setColAlignment(int col, Qt::Alignment alignment);
+    // A cell's picture, drawn at its own size beside (or instead of) the text.
+    void setCellPicture(int row, int col, const QPixmap& picture);
+    QPixmap cellPicture(int row, int col) const;
 
     double colWidthTwips(int col) const;
     void setColWidthTwips(int col, double twips);

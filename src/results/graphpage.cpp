@@ -76,7 +76,8 @@ void PlotPicture::add(const PlotPrimitive& p)
 {
     // Drawing the same thing again over the figure changes nothing on it.
     for (const PlotPrimitive& q : m_primitives)
-        if (q.kind == p.kind && q.a == p.a && q.b == p.b && q.text == p.text && q.width == p.width)
+        if (q.kind == p.kind && q.a == p.a && q.b == p.b && q.text == p.text && q.width == p.width
+            && q.color == p.color && q.style == p.style)
             return;
     m_primitives.push_back(p);
     update();
@@ -84,11 +85,14 @@ void PlotPicture::add(const PlotPrimitive& p)
 
 void PlotPicture::replay(QPainter& painter) const
 {
-    // The painter works in twips; pens are cosmetic (device pixels).
+    // The painter works in twips; pens are cosmetic (device pixels). A
+    // primitive without a colour of its own takes the plot's drawing colour.
+    const QColor base = painter.pen().color();
     for (const PlotPrimitive& p : m_primitives) {
-        QPen pen(painter.pen().color());
+        QPen pen(p.color.isValid() ? p.color : base);
         pen.setCosmetic(true);
         pen.setWidth(p.width);
+        pen.setStyle(p.style);
         switch (p.kind) {
         case PlotPrimitive::Line:
             painter.setPen(pen);

@@ -6,6 +6,7 @@
 #include "results/figureaxes.h"
 #include "shared/records.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QObject>
 #include <QPointF>
@@ -29,11 +30,19 @@ class Grid;
 // the top edge), kept so the plot can be painted again at any time.
 struct PlotPrimitive {
     enum Kind { Line, Point, Text };
+    PlotPrimitive() = default;
+    PlotPrimitive(Kind kind_, QPointF a_, QPointF b_, QString text_, int width_ = 1, QColor color_ = QColor(),
+                  Qt::PenStyle style_ = Qt::SolidLine)
+        : kind(kind_), a(a_), b(b_), text(std::move(text_)), width(width_), color(color_), style(style_)
+    {
+    }
     Kind kind = Line;
     QPointF a;
     QPointF b;
     QString text;
     int width = 1; // pen width in pixels
+    QColor color;  // none: the plot's drawing colour
+    Qt::PenStyle style = Qt::SolidLine;
 };
 
 // The plot picture: a white box that paints its list of primitives.
