@@ -94,7 +94,14 @@ public:
 
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override
     {
+        return colorWithTitle(parent, initial, QString());
+    }
+
+    std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title) override
+    {
         QColorDialog dialog(initial, parent);
+        if (!title.isEmpty())
+            dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
         if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;

@@ -51,6 +51,12 @@ public:
     // Save dialogs ask no overwrite question and add no extension.
     virtual bool saveFile(QWidget* parent, FileDialogRequest& request) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
+    // The colour dialog with a title of its own; nullopt when cancelled.
+    virtual std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title)
+    {
+        (void)title;
+        return color(parent, initial);
+    }
 };
 
 // The prompts in force (the Qt dialogs unless another was installed).

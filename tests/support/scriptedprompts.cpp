@@ -77,9 +77,14 @@ bool ScriptedPrompts::openFile(QWidget*, FileDialogRequest& request) { return fi
 
 bool ScriptedPrompts::saveFile(QWidget*, FileDialogRequest& request) { return fileDialog(Shown::SaveFile, request); }
 
-std::optional<QColor> ScriptedPrompts::color(QWidget*, const QColor& initial)
+std::optional<QColor> ScriptedPrompts::color(QWidget* parent, const QColor& initial)
 {
-    m_shown.push_back({Shown::Color, {}, {}, Buttons::OkCancel, Icon::None, {}, initial.name()});
+    return colorWithTitle(parent, initial, QString());
+}
+
+std::optional<QColor> ScriptedPrompts::colorWithTitle(QWidget*, const QColor& initial, const QString& title)
+{
+    m_shown.push_back({Shown::Color, title, {}, Buttons::OkCancel, Icon::None, {}, initial.name()});
     const auto r = next();
     if (!r || r->m_cancel || !r->m_color.isValid())
         return std::nullopt;

@@ -68,6 +68,9 @@ public:
     bool openFile(QWidget*, FileDialogRequest& request) override;
     bool saveFile(QWidget*, FileDialogRequest& request) override;
     std::optional<QColor> color(QWidget*, const QColor& initial) override;
+    // Records the title as the text and the starting colour's name as the
+    // file name.
+    std::optional<QColor> colorWithTitle(QWidget*, const QColor& initial, const QString& title) override;
 
 private:
     std::optional<Reply> next();
