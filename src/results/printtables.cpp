@@ -213,6 +213,26 @@ std::vector<PrintedPage> layoutPrintedTables(const TablesPrintInput& input, cons
     return layout.run(pageTwips.width() - kSideMargins);
 }
 
+void printPages(PrintJob& job, const std::vector<PrintedPage>& pages,
+                const std::function<void(QPainter&, const PrintedPage&)>& extra)
+{
+    QPainter& p = job.painter();
+    const double s = job.dotsPerTwip();
+    const QFontMetricsF metrics(p.font(), p.device());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            job.newPage();
+        const PrintedPage& pg = pages[i];
+        for (const PrintedText& t : pg.texts) {
+            const QRectF box(t.x * s, t.y * s, metrics.horizontalAdvance(t.text) + metrics.height(),
+                             metrics.height() * 2);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t.text);
+        }
+        if (extra)
+            extra(p, pg);
+    }
+}
+
 TablesPrintInput tablesPrintInput(const OutPutWindow& window)
 {
     TablesPrintInput in;
@@ -256,22 +276,14 @@ void PrintTables(OutPutWindow& window)
     const QSizeF page = job->pageSizeTwips();
     const auto pages = layoutPrintedTables(input, page, textWidth);
     const double ruleRight = kLeft + page.width() - kSideMargins;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            job->newPage();
-        const PrintedPage& pg = pages[i];
-        for (const PrintedText& t : pg.texts) {
-            const QRectF box(t.x * s, t.y * s, metrics.horizontalAdvance(t.text) + metrics.height(),
-                             metrics.height() * 2);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t.text);
-        }
+    printPages(*job, pages, [&](QPainter& painter, const PrintedPage& pg) {
         if (pg.hasPicture && !chi.isNull())
-            p.drawPixmap(QRectF(pg.pictureX * s, pg.pictureY * s, input.chiPictureSize.width() * s,
-                                input.chiPictureSize.height() * s),
-                         chi, QRectF(chi.rect()));
+            painter.drawPixmap(QRectF(pg.pictureX * s, pg.pictureY * s, input.chiPictureSize.width() * s,
+                                      input.chiPictureSize.height() * s),
+                               chi, QRectF(chi.rect()));
         if (pg.rule)
-            p.drawLine(QPointF(kLeft * s, kRuleY * s), QPointF(ruleRight * s, kRuleY * s));
-    }
+            painter.drawLine(QPointF(kLeft * s, kRuleY * s), QPointF(ruleRight * s, kRuleY * s));
+    });
     job->finish();
 }
 

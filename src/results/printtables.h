@@ -8,6 +8,7 @@
 #include "results/resultstext.h"
 
 #include <QList>
+#include <QPainter>
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -71,6 +72,13 @@ std::vector<std::vector<int>> formColumnGroups(const QList<double>& columnWidths
 // width of a text in twips.
 std::vector<PrintedPage> layoutPrintedTables(const TablesPrintInput& input, const QSizeF& pageTwips,
                                              const std::function<double(const QString&)>& textWidth);
+
+// Prints laid-out pages on a started document: every text of every page at
+// its position in the painter's current font (texts keep their line feeds);
+// `extra` draws whatever else a page carries. Pages after the first begin
+// with a new page.
+void printPages(PrintJob& job, const std::vector<PrintedPage>& pages,
+                const std::function<void(QPainter&, const PrintedPage&)>& extra = {});
 
 // The input as the results window's grids hold it now.
 TablesPrintInput tablesPrintInput(const OutPutWindow& window);
