@@ -85,36 +85,105 @@ int copiesCount(const QString& text)
     return n < 0 ? 0 : n > 99 ? 99 : static_cast<int>(n);
 }
 
-PrintDialog::PrintDialog(QWidget* parent)
-    : QWidget(parent, Qt::Dialog)
+PrintDialogSetup resultsPrintSetup()
 {
-    setObjectName(u"print1"_s);
+    PrintDialogSetup s;
+    s.name = u"print1"_s;
+    s.ownerName = u"OutPut"_s;
+    s.channel = u"OutPutCommand"_s;
+    s.tablesCode = u"3"_s;
+    s.graphCode = u"4"_s;
+    s.tablesPortrait = true;
+    return s;
+}
+
+PrintDialogSetup comparisonPrintSetup()
+{
+    PrintDialogSetup s;
+    s.name = u"print2"_s;
+    s.ownerName = u"Rtvout"_s;
+    s.channel = u"RtvoutCommand"_s;
+    s.tablesCode = u"5"_s;
+    s.graphCode = u"6"_s;
+    s.tablesPortrait = false;
+    s.graphCopiesLabel = u"no. of copys:"_s;
+    s.sideBySide = true;
+    return s;
+}
+
+PrintDialog::PrintDialog(QWidget* parent)
+    : PrintDialog(resultsPrintSetup(), parent)
+{
+}
+
+PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
+    : QWidget(parent, Qt::Dialog)
+    , m_setup(setup)
+{
+    setObjectName(setup.name);
     setWindowTitle(u"print"_s);
-    setFixedSize(twipsSize(4560, 3520));
+    if (setup.sideBySide) {
+        // The two frames beside each other, the buttons under them.
+        setFixedSize(twipsSize(6375, 3180));
+        m_frame1 = placed(new QGroupBox(u"Tables"_s, this), u"Frame1"_s, 75, 75, 2940, 2040);
+        m_frame2 = placed(new QGroupBox(u"Graphic"_s, this), u"Frame2"_s, 3300, 75, 2940, 2040);
+        for (QGroupBox* frame : {m_frame1, m_frame2}) {
+            const bool tables = frame == m_frame1;
+            QCheckBox* check = placed(new QCheckBox(u"Print"_s, frame), tables ? u"Check1"_s : u"Check2"_s, 150,
+                                      450, 765, 315);
+            QLabel* label = tables ? placed(new QLabel(setup.tablesCopiesLabel, frame), u"Label1"_s, 1050, 480,
+                                            1140, 240)
+                                   : placed(new QLabel(setup.graphCopiesLabel, frame), u"Label2"_s, 1125, 480,
+                                            1065, 240);
+            QLineEdit* text = placed(new QLineEdit(u"1"_s, frame), tables ? u"Text1"_s : u"Text2"_s, 2250, 450,
+                                     615, 315);
+            QRadioButton* portrait = placed(new QRadioButton(u"Portrait"_s, frame),
+                                            tables ? u"Option1"_s : u"Option4"_s, 150, 975, 1215, 315);
+            QRadioButton* landscape = placed(new QRadioButton(u"Landscape"_s, frame),
+                                             tables ? u"Option2"_s : u"Option3"_s, 150, 1350, 1290, 390);
+            QLabel* portraitIcon = pageLabel(frame, tables ? u"Picture2"_s : u"Picture3"_s, false);
+            portraitIcon->setGeometry(twipsRect(1800, 900, 765, 1065));
+            QLabel* landscapeIcon = pageLabel(frame, tables ? u"Picture1"_s : u"Picture4"_s, true);
+            landscapeIcon->setGeometry(twipsRect(1650, 1050, 1065, 765));
+            for (QLabel* icon : {portraitIcon, landscapeIcon})
+                icon->setAlignment(Qt::AlignCenter);
+            if (tables) {
+                m_check1 = check, m_label1 = label, m_text1 = text, m_option1 = portrait, m_option2 = landscape;
+                m_picture2 = portraitIcon, m_picture1 = landscapeIcon;
+            } else {
+                m_check2 = check, m_label2 = label, m_text2 = text, m_option4 = portrait, m_option3 = landscape;
+                m_picture3 = portraitIcon, m_picture4 = landscapeIcon;
+            }
+        }
+        m_command1 = placed(new QPushButton(printIcon(), u"Print"_s, this), u"Command1"_s, 825, 2250, 1365, 840);
+        m_command2 = placed(new QPushButton(u"Cancel"_s, this), u"Command2"_s, 4200, 2250, 1365, 840);
+    } else {
+        setFixedSize(twipsSize(4560, 3520));
 
-    m_frame1 = placed(new QGroupBox(u"Tables"_s, this), u"Frame1"_s, 120, 60, 4320, 1380);
-    m_check1 = placed(new QCheckBox(u"Print"_s, m_frame1), u"Check1"_s, 180, 300, 1000, 285);
-    m_label1 = placed(new QLabel(u"no. of copies:"_s, m_frame1), u"Label1"_s, 1250, 315, 1400, 255);
-    m_text1 = placed(new QLineEdit(u"1"_s, m_frame1), u"Text1"_s, 2700, 280, 450, 315);
-    m_option1 = placed(new QRadioButton(u"Portrait"_s, m_frame1), u"Option1"_s, 180, 720, 1300, 255);
-    m_option2 = placed(new QRadioButton(u"Landscape"_s, m_frame1), u"Option2"_s, 180, 1020, 1300, 255);
-    m_picture2 = pageLabel(m_frame1, u"Picture2"_s, false);
-    m_picture1 = pageLabel(m_frame1, u"Picture1"_s, true);
+        m_frame1 = placed(new QGroupBox(u"Tables"_s, this), u"Frame1"_s, 120, 60, 4320, 1380);
+        m_check1 = placed(new QCheckBox(u"Print"_s, m_frame1), u"Check1"_s, 180, 300, 1000, 285);
+        m_label1 = placed(new QLabel(setup.tablesCopiesLabel, m_frame1), u"Label1"_s, 1250, 315, 1400, 255);
+        m_text1 = placed(new QLineEdit(u"1"_s, m_frame1), u"Text1"_s, 2700, 280, 450, 315);
+        m_option1 = placed(new QRadioButton(u"Portrait"_s, m_frame1), u"Option1"_s, 180, 720, 1300, 255);
+        m_option2 = placed(new QRadioButton(u"Landscape"_s, m_frame1), u"Option2"_s, 180, 1020, 1300, 255);
+        m_picture2 = pageLabel(m_frame1, u"Picture2"_s, false);
+        m_picture1 = pageLabel(m_frame1, u"Picture1"_s, true);
 
-    m_frame2 = placed(new QGroupBox(u"Graphic"_s, this), u"Frame2"_s, 120, 1500, 4320, 1380);
-    m_check2 = placed(new QCheckBox(u"Print"_s, m_frame2), u"Check2"_s, 180, 300, 1000, 285);
-    m_label2 = placed(new QLabel(u"no. of copies:"_s, m_frame2), u"Label2"_s, 1250, 315, 1400, 255);
-    m_text2 = placed(new QLineEdit(u"1"_s, m_frame2), u"Text2"_s, 2700, 280, 450, 315);
-    m_option4 = placed(new QRadioButton(u"Portrait"_s, m_frame2), u"Option4"_s, 180, 720, 1300, 255);
-    m_option3 = placed(new QRadioButton(u"Landscape"_s, m_frame2), u"Option3"_s, 180, 1020, 1300, 255);
-    m_picture3 = pageLabel(m_frame2, u"Picture3"_s, false);
-    m_picture4 = pageLabel(m_frame2, u"Picture4"_s, true);
+        m_frame2 = placed(new QGroupBox(u"Graphic"_s, this), u"Frame2"_s, 120, 1500, 4320, 1380);
+        m_check2 = placed(new QCheckBox(u"Print"_s, m_frame2), u"Check2"_s, 180, 300, 1000, 285);
+        m_label2 = placed(new QLabel(setup.graphCopiesLabel, m_frame2), u"Label2"_s, 1250, 315, 1400, 255);
+        m_text2 = placed(new QLineEdit(u"1"_s, m_frame2), u"Text2"_s, 2700, 280, 450, 315);
+        m_option4 = placed(new QRadioButton(u"Portrait"_s, m_frame2), u"Option4"_s, 180, 720, 1300, 255);
+        m_option3 = placed(new QRadioButton(u"Landscape"_s, m_frame2), u"Option3"_s, 180, 1020, 1300, 255);
+        m_picture3 = pageLabel(m_frame2, u"Picture3"_s, false);
+        m_picture4 = pageLabel(m_frame2, u"Picture4"_s, true);
 
-    m_command1 = placed(new QPushButton(printIcon(), u"Print"_s, this), u"Command1"_s, 1080, 2980, 1560, 420);
-    m_command2 = placed(new QPushButton(u"Cancel"_s, this), u"Command2"_s, 2820, 2980, 1320, 420);
+        m_command1 = placed(new QPushButton(printIcon(), u"Print"_s, this), u"Command1"_s, 1080, 2980, 1560, 420);
+        m_command2 = placed(new QPushButton(u"Cancel"_s, this), u"Command2"_s, 2820, 2980, 1320, 420);
+    }
 
-    // First state: both kinds ticked, one copy each, the tables in portrait
-    // and the graph in landscape.
+    // First state: both kinds ticked, one copy each, the tables in the
+    // setup's orientation and the graph in landscape.
     m_check1->setChecked(true);
     m_check2->setChecked(true);
     for (QLineEdit* box : {m_text1, m_text2}) {
@@ -122,9 +191,9 @@ PrintDialog::PrintDialog(QWidget* parent)
         box->setAlignment(Qt::AlignRight);
         box->installEventFilter(this);
     }
-    m_option1->setChecked(true);
+    (setup.tablesPortrait ? m_option1 : m_option2)->setChecked(true);
     m_option3->setChecked(true);
-    m_picture1->hide();
+    (setup.tablesPortrait ? m_picture1 : m_picture2)->hide();
     m_picture3->hide();
 
     connect(m_check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
@@ -137,14 +206,16 @@ PrintDialog::PrintDialog(QWidget* parent)
     connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-void PrintDialog::openFor(QWidget* results)
+void PrintDialog::openFor(QWidget* results) { openFor(u"print1"_s, results); }
+
+void PrintDialog::openFor(const QString& name, QWidget* results)
 {
-    auto* dialog = qobject_cast<PrintDialog*>(zem::window(u"print1"_s));
+    auto* dialog = qobject_cast<PrintDialog*>(zem::window(name));
     if (!dialog || !results)
         return;
     ownerLock(dialog, results);
     if (!dialog->isVisible()) {
-        // Shown over the middle of the results window.
+        // Shown over the middle of the window it prints for.
         QRect frame = dialog->frameGeometry();
         frame.moveCenter(results->frameGeometry().center());
         dialog->move(frame.topLeft());
@@ -197,16 +268,16 @@ void PrintDialog::Option3_Click()
 void PrintDialog::Command1_Click()
 {
     QGuiApplication::setOverrideCursor(QCursor(m_command1->icon().pixmap(32, 32), 0, 0));
-    CommandChannel& channel = commandChannel(u"OutPutCommand"_s);
+    CommandChannel& channel = commandChannel(m_setup.channel);
     if (m_check1->isChecked()) {
         const int n = copiesCount(m_text1->text());
         for (int i = 0; i < n; ++i)
-            channel.send(u"3"_s);
+            channel.send(m_setup.tablesCode);
     }
     if (m_check2->isChecked()) {
         const int n = copiesCount(m_text2->text());
         for (int i = 0; i < n; ++i)
-            channel.send(u"4"_s);
+            channel.send(m_setup.graphCode);
     }
     QGuiApplication::restoreOverrideCursor();
     finish();
@@ -216,8 +287,8 @@ void PrintDialog::Command2_Click() { finish(); }
 
 void PrintDialog::finish()
 {
-    if (QWidget* results = existingWindow(u"OutPut"_s))
-        results->setEnabled(true);
+    if (QWidget* owner = existingWindow(m_setup.ownerName))
+        owner->setEnabled(true);
     hide();
 }
 
@@ -274,9 +345,9 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 namespace {
-std::optional<bool> optionChecked(const char* name)
+std::optional<bool> optionChecked(const char* name, const QString& dialogName = u"print1"_s)
 {
-    QWidget* dialog = existingWindow(u"print1"_s);
+    QWidget* dialog = existingWindow(dialogName);
     auto* option = dialog ? dialog->findChild<QRadioButton*>(QString::fromLatin1(name)) : nullptr;
     if (!option)
         return std::nullopt;
@@ -286,10 +357,17 @@ std::optional<bool> optionChecked(const char* name)
 
 bool tablesPrintPortrait() { return optionChecked("Option1").value_or(true); }
 bool graphPrintPortrait() { return optionChecked("Option4").value_or(false); }
+bool comparisonTablesPrintPortrait() { return optionChecked("Option1", u"print2"_s).value_or(false); }
+bool comparisonGraphPrintPortrait() { return optionChecked("Option4", u"print2"_s).value_or(false); }
 
 void registerPrintDialog()
 {
     registerWindowFactory(u"print1"_s, [] { return new PrintDialog(); });
+}
+
+void registerComparisonPrintDialog()
+{
+    registerWindowFactory(u"print2"_s, [] { return new PrintDialog(comparisonPrintSetup()); });
 }
 
 } // namespace zem

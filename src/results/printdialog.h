@@ -19,14 +19,39 @@ class QGroupBox;
 
 namespace zem {
 
+// What sets one print dialog apart from the other: the results window's
+// "print1" and the relative results window's "print2" are the same dialog
+// with their own names, owner, command channel and codes, first orientation
+// of the tables and layout.
+struct PrintDialogSetup {
+    QString name;            // window name and objectName
+    QString ownerName;       // the window it prints for, enabled again when it ends
+    QString channel;         // that window's command channel
+    QString tablesCode;      // one copy of the tables
+    QString graphCode;       // one copy of the graph
+    bool tablesPortrait = true; // the first orientation of the tables
+    QString tablesCopiesLabel = QStringLiteral("no. of copies:");
+    QString graphCopiesLabel = QStringLiteral("no. of copies:");
+    bool sideBySide = false;    // the two frames beside each other (else one above the other)
+};
+// The results window's dialog: "print1", OutPutCommand "3" and "4", tables
+// in portrait at first.
+PrintDialogSetup resultsPrintSetup();
+// The relative results window's dialog: "print2", RtvoutCommand "5" and
+// "6", both in landscape at first.
+PrintDialogSetup comparisonPrintSetup();
+
 class PrintDialog : public QWidget {
     Q_OBJECT
 public:
     explicit PrintDialog(QWidget* parent = nullptr);
+    explicit PrintDialog(const PrintDialogSetup& setup, QWidget* parent = nullptr);
 
     // Opens the dialog for the results window `results`, which stays
     // disabled until the dialog hides itself.
     static void openFor(QWidget* results);
+    // Opens the dialog named `name` over `owner` in the same way.
+    static void openFor(const QString& name, QWidget* owner);
 
     void Check1_Click();
     void Check2_Click();
@@ -44,6 +69,8 @@ protected:
 private:
     void copiesLeft(QLineEdit* box);
     void finish();
+
+    PrintDialogSetup m_setup;
 
     QGroupBox* m_frame1 = nullptr;
     QCheckBox* m_check1 = nullptr;
@@ -75,8 +102,14 @@ int copiesCount(const QString& text);
 // first opened these are its first state: tables portrait, graph landscape.
 bool tablesPrintPortrait();
 bool graphPrintPortrait();
+// The same for the relative results window's dialog "print2" (landscape for
+// both before it is first opened).
+bool comparisonTablesPrintPortrait();
+bool comparisonGraphPrintPortrait();
 
 // Registers the dialog as window "print1".
 void registerPrintDialog();
+// Registers the relative results window's dialog as window "print2".
+void registerComparisonPrintDialog();
 
 } // namespace zem
