@@ -5,8 +5,10 @@
 // returns to the main window, so each run makes a fresh results window as
 // a Calculate after going back does.
 //
-//   BM_CalculateToShownResults       click to the window shown
-//   BM_CalculateToPaintedResults     the same, then its first layout and paint
+//   BM_CalculateCold                 the first Calculate of the process, click
+//                                    to the window shown (one run)
+//   BM_CalculateWarm                 a later Calculate, click to the window shown
+//   BM_CalculateToPaintedResults     a later one, then its first layout and paint
 
 #include "linedata/calculateline.h"
 #include "linedata/fileoptions.h"
@@ -107,12 +109,16 @@ void calculate(benchmark::State& state, bool paint)
     }
 }
 
-void BM_CalculateToShownResults(benchmark::State& state) { calculate(state, false); }
+void BM_CalculateCold(benchmark::State& state) { calculate(state, false); }
+void BM_CalculateWarm(benchmark::State& state) { calculate(state, false); }
 void BM_CalculateToPaintedResults(benchmark::State& state) { calculate(state, true); }
 
 } // namespace
 
-BENCHMARK(BM_CalculateToShownResults)->Unit(benchmark::kMillisecond);
+// Registered first, so that it runs first: nothing of the results window
+// exists before it.
+BENCHMARK(BM_CalculateCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateToPaintedResults)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,92 +1,87 @@
-// The cost of one Calculate: the probit fit of a line and its LD table
-// (the dose with fiducial limits at 1, 25, 50, 75, 90, 95 and 99 %).
+// The cost of one fit as the results window asks for it: the probit fit of
+// a line with its per-dose table texts, then the LD table (the dose with
+// fiducial limits at 25, 50, 75, 90, 95 and 99 %, written as the table
+// shows them) and the dose range of the response calculator.
+//
+//   BM_FitWithLdTable/<doses>   random binomial lines of that many doses
+//
+// The lines are drawn once with a fixed seed; a run cycles through them.
+// The counter "passes" is the mean number of weighted passes per fit.
 
 #include "platform/numbertext.h"
+#include "results/ldcalc.h"
+#include "results/resulttables.h"
 #include "shared/records.h"
-#include "statistics/linecalculators.h"
 #include "statistics/linefit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
 
 using zem::FitDoseRow;
 
-std::vector<FitDoseRow> sixDoses()
+// A line of `doses` doses spread over two decades, 50 individuals each,
+// responses drawn from a probit line with a random slope and LD50.
+std::vector<FitDoseRow> randomLine(int doses, std::mt19937_64& rng)
 {
-    const char* rows[6][3] = {{"1", "50", "8.500"},   {"2", "50", "20.400"},  {"4", "50", "38.200"},
-                              {"8", "50", "61.700"}, {"16", "50", "80.300"}, {"32", "50", "93.100"}};
+    std::uniform_real_distribution<double> slope(1.5, 4.0), centre(0.6, 1.4);
+    const double b = slope(rng), m = centre(rng);
     std::vector<FitDoseRow> out;
-    for (const auto& r : rows) {
+    for (int i = 0; i < doses; ++i) {
+        const double x = 2.0 * i / (doses - 1);
+        const double p = 0.5 * std::erfc(-(b * (x - m)) / std::sqrt(2.0));
+        std::binomial_distribution<int> draw(50, p);
+        int r = draw(rng);
+        r = std::clamp(r, 1, 49);
         FitDoseRow row;
-        row.dose = QString::fromLatin1(r[0]);
-        row.total = QString::fromLatin1(r[1]);
-        row.corrected = QString::fromLatin1(r[2]);
+        row.dose = zem::plainText(std::pow(10.0, x));
+        row.total = QStringLiteral("50");
+        row.corrected = zem::formatPattern(r * 2.0, QStringLiteral("0.000"));
         out.push_back(row);
     }
     return out;
 }
 
-// Doses 1..40, 20 individuals each, a smooth line with a wiggle.
-std::vector<FitDoseRow> fortyDoses()
+void BM_FitWithLdTable(benchmark::State& state)
 {
-    std::vector<FitDoseRow> out;
-    for (int d = 1; d <= 40; ++d) {
-        const double z = -2.3 + 3.2 * std::log10(d);
-        double p = 50 * std::erfc(-z / std::sqrt(2.0)) + 3 * std::sin(d);
-        p = std::min(99.5, std::max(0.5, p));
-        FitDoseRow row;
-        row.dose = QString::number(d);
-        row.total = QStringLiteral("20");
-        row.corrected = zem::formatPattern(p, QStringLiteral("0.000"));
-        out.push_back(row);
-    }
-    return out;
-}
-
-void fitWithLdTable(benchmark::State& state, const std::vector<FitDoseRow>& rows)
-{
+    const int doses = static_cast<int>(state.range(0));
+    std::mt19937_64 rng(20261214);
+    std::vector<std::vector<FitDoseRow>> lines;
+    for (int i = 0; i < 32; ++i)
+        lines.push_back(randomLine(doses, rng));
     zem::LineFitOptions options;
     options.alphaIndex = 1;
+    const QStringList percents = zem::ldTablePercents();
+    std::vector<double> percentValues;
+    for (const QString& p : percents)
+        percentValues.push_back(zem::readNumber(p).value_or(0));
+
+    std::size_t next = 0;
+    long passes = 0, fits = 0;
     for (auto _ : state) {
+        const auto& rows = lines[next++ % lines.size()];
         const zem::LineFitResult result = zem::CalculateLine(rows, options);
-        if (!result.fitted())
-            state.SkipWithError("the line was refused");
-        zem::CalcRegisters& r = zem::shared().calcRegisters;
-        for (double percent : {1.0, 25.0, 50.0, 75.0, 90.0, 95.0, 99.0}) {
-            r.WorkValue = percent;
-            zem::DoseForResponse();
-            benchmark::DoNotOptimize(r.UpperLimit);
+        if (!result.fitted()) {
+            state.SkipWithError("a line was refused");
+            break;
         }
+        passes += result.passes;
+        ++fits;
+        for (double percent : percentValues) {
+            const zem::LdRowTexts t = zem::ldRowTexts(zem::doseAtPercent(percent));
+            benchmark::DoNotOptimize(t.upper.data());
+        }
+        zem::setResponseDoseRange();
         benchmark::DoNotOptimize(result.doseTable.data());
     }
+    if (fits > 0)
+        state.counters["passes"] = static_cast<double>(passes) / static_cast<double>(fits);
 }
-
-// The LD table alone, on the six-dose line.
-void BM_LdTableOnly(benchmark::State& state)
-{
-    zem::LineFitOptions options;
-    options.alphaIndex = 1;
-    if (!zem::CalculateLine(sixDoses(), options).fitted())
-        state.SkipWithError("the line was refused");
-    zem::CalcRegisters& r = zem::shared().calcRegisters;
-    for (auto _ : state) {
-        for (double percent : {1.0, 25.0, 50.0, 75.0, 90.0, 95.0, 99.0}) {
-            r.WorkValue = percent;
-            zem::DoseForResponse();
-            benchmark::DoNotOptimize(r.UpperLimit);
-        }
-    }
-}
-
-void BM_FitSixDoses(benchmark::State& state) { fitWithLdTable(state, sixDoses()); }
-void BM_FitFortyDoses(benchmark::State& state) { fitWithLdTable(state, fortyDoses()); }
 
 } // namespace
 
-BENCHMARK(BM_FitSixDoses)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FitFortyDoses)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LdTableOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitWithLdTable)->Arg(6)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);

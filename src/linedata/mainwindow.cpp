@@ -597,10 +597,33 @@ void MainWindow::appendEntry(const EntryVerdict& verdict)
         for (int c = 2; c <= last; ++c)
             Grid1->setCellBackColor(row, c, controlCellColor());
     Grid1->setTextMatrix(row, last, verdict.sortKey);
-    Grid1->sortRows(1, [this, last](int a, int b) {
-        return sortKeyLess(Grid1->textMatrix(a, last), Grid1->textMatrix(b, last));
-    });
+    if (m_entriesInOrder) {
+        // After the entries of equal key, as a stable sort puts it.
+        int lo = 1, hi = row;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (sortKeyLess(verdict.sortKey, Grid1->textMatrix(mid, last)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        Grid1->moveLastRowTo(lo);
+    } else {
+        Grid1->sortRows(1, [this, last](int a, int b) {
+            return sortKeyLess(Grid1->textMatrix(a, last), Grid1->textMatrix(b, last));
+        });
+        m_entriesInOrder = true;
+    }
     Grid1->setRows(Grid1->rows() + 1); // the new, empty input row
+}
+
+bool MainWindow::entriesInSortOrder() const
+{
+    const int last = Grid1->cols() - 1;
+    for (int r = 2; r < Grid1->rows() - 1; ++r)
+        if (sortKeyLess(Grid1->textMatrix(r, last), Grid1->textMatrix(r - 1, last)))
+            return false;
+    return true;
 }
 
 void MainWindow::emptyBoxes(const EntryVerdict& verdict)
@@ -689,6 +712,7 @@ void MainWindow::ClearDataSheet()
 
     Grid1->setRows(2);
     Grid1->setCols(3);
+    m_entriesInOrder = true;
     ImportPath.clear();
     RowRejected = 0;
     Grid1->clearTexts();

@@ -151,6 +151,7 @@ private:
     void emptyBoxes(const EntryVerdict& verdict);
     void rebuildCalcSheet();
     bool isEntryRow(int row) const;
+    bool entriesInSortOrder() const;
 
     bool TextDose_KeyDown(QKeyEvent* event);
     bool Text1input_KeyDown(QKeyEvent* event);
@@ -194,6 +195,10 @@ private:
     // Hidden
     QLineEdit* TextMsg = nullptr;
 
+    // The entry rows are in sort-key order, so a new entry can go straight
+    // to its place. False only after a file put its rows in another order,
+    // until the next entry sorts the sheet.
+    bool m_entriesInOrder = true;
     bool m_checkingLeave = false;
     bool m_shownOnce = false;
 

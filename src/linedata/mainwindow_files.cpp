@@ -166,6 +166,7 @@ bool MainWindow::ReadLineDataFile(const QString& path, const QString& title, QSt
     commandChannel(u"FileOptionsCommand"_s).send(u"1"_s);
 
     fillDataSheet(*Grid1, file.sheet, DefaultCellBackColor);
+    m_entriesInOrder = entriesInSortOrder();
     shared().infoSheet = file.info;
 
     FileTitle = title;

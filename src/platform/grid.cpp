@@ -3,6 +3,7 @@
 #include "twips.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <algorithm>
 #include <functional>
@@ -33,8 +34,11 @@ Grid::Grid(QWidget* parent)
 
 void Grid::setRows(int n)
 {
+    // Rows kept keep their look; only new rows need it.
+    const int kept = rowCount();
     setRowCount(std::max(0, n));
-    applyFixedLook();
+    if (rowCount() > kept)
+        applyFixedLook(kept);
 }
 
 void Grid::setCols(int n)
@@ -170,6 +174,36 @@ void Grid::removeGridRow(int row)
         removeRow(row);
 }
 
+void Grid::moveLastRowTo(int row)
+{
+    const int last = rowCount() - 1;
+    if (row < 0 || row >= last)
+        return;
+    std::vector<QTableWidgetItem*> taken(static_cast<std::size_t>(columnCount()));
+    for (int c = 0; c < columnCount(); ++c)
+        taken[static_cast<std::size_t>(c)] = takeItem(last, c);
+    // The current cell and the selection stay where they were, by row
+    // number, as they do when a sort only moves the items.
+    const QModelIndex current = currentIndex();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const int height = rowHeight(last);
+    removeRow(last);
+    insertRow(row);
+    setRowHeight(row, height);
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(row, c, taken[static_cast<std::size_t>(c)]);
+    applyFixedLook(row, row + 1);
+    QItemSelection selection;
+    for (const QModelIndex& i : selected)
+        selection.select(model()->index(i.row(), i.column()), model()->index(i.row(), i.column()));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(model()->index(current.row(), current.column()),
+                                          QItemSelectionModel::NoUpdate);
+    else
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void Grid::clearTexts()
 {
     for (int r = 0; r < rowCount(); ++r)
@@ -211,18 +245,20 @@ void Grid::sortRows(int firstRow, const std::function<bool(int, int)>& lessThan)
     }
 }
 
-void Grid::applyFixedLook()
+void Grid::applyFixedLook(int fromRow, int toRow)
 {
+    if (toRow < 0 || toRow > rowCount())
+        toRow = rowCount();
     auto look = [this](int r, int c) {
         QTableWidgetItem* it = itemAt(r, c);
         it->setFlags(Qt::ItemIsEnabled);
         if (!it->data(kBackRole).value<QColor>().isValid())
             it->setBackground(palette().button());
     };
-    for (int r = 0; r < std::min(m_fixedRows, rowCount()); ++r)
+    for (int r = fromRow; r < std::min(m_fixedRows, toRow); ++r)
         for (int c = 0; c < columnCount(); ++c)
             look(r, c);
-    for (int r = m_fixedRows; r < rowCount(); ++r)
+    for (int r = std::max(m_fixedRows, fromRow); r < toRow; ++r)
         for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
             look(r, c);
 }

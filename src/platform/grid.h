@@ -52,6 +52,10 @@ public:
     void setCol(int c);
 
     void removeGridRow(int row);
+    // Moves the last row to `row`, the rows from `row` on one down: what a
+    // stable sort does with a last row whose key sorts before them, without
+    // touching the rows before it.
+    void moveLastRowTo(int row);
     void clearTexts(); // every cell's text, colours kept
 
     // Stable ascending (or descending) sort of rows [firstRow, rows()) by the
@@ -64,7 +68,8 @@ public:
 private:
     QTableWidgetItem* itemAt(int row, int col);
     const QTableWidgetItem* itemAtConst(int row, int col) const;
-    void applyFixedLook();
+    // The look of the fixed cells of rows [fromRow, toRow) (toRow -1: to the end).
+    void applyFixedLook(int fromRow = 0, int toRow = -1);
 
     int m_fixedRows = 0;
     int m_fixedCols = 0;
