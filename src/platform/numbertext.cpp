@@ -1,7 +1,9 @@
 #include "numbertext.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -10,61 +12,133 @@ namespace zem {
 namespace {
 
 // A finite double as its 15 significant decimal digits and the decimal
-// exponent of the first digit: value = 0.d1d2...d15 * 10^(exp+1).
+// exponent of the first digit: value = 0.d1d2...d15 * 10^(exp+1), the
+// digits rounded as printf's "%.14e" rounds them (to nearest, ties to even
+// on the exact binary value).
 struct Decimal {
     bool negative = false;
-    std::string digits; // 15 digits, first non-zero unless the value is 0
-    int exponent = 0;   // power of ten of the first digit
-    bool zero() const { return digits.find_first_not_of('0') == std::string::npos; }
+    std::int64_t digits = 0; // 15 digits (10^14 <= digits < 10^15), or 0
+    int exponent = 0;        // power of ten of the first digit
+    bool zero() const { return digits == 0; }
 };
+
+constexpr std::int64_t kLow15 = 100000000000000;   // 10^14
+constexpr std::int64_t kHigh15 = 1000000000000000; // 10^15
+
+// The powers of ten a double holds exactly.
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The slow, always exact way: the shortest exact printout of the digits.
+Decimal toDecimal15Printed(double magnitude)
+{
+    Decimal d;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    // buf: d.dddddddddddddde[+-]xx
+    std::int64_t n = 0;
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            n = n * 10 + (*p - '0');
+    int exp = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+    d.digits = n;
+    d.exponent = exp;
+    return d;
+}
+
+// v * 10^k to the nearest integer (ties to even on the exact product), for
+// |k| <= 22; `ok` false when the result would not be told exactly.
+std::int64_t scaledToInteger(double v, int k, bool& ok)
+{
+    double q = 0, correction = 0;
+    if (k >= 0) {
+        const double P = kExactPowers[k];
+        q = v * P;
+        correction = std::fma(v, P, -q); // the product's rounding error, exactly
+    } else {
+        const double P = kExactPowers[-k];
+        q = v / P;
+        correction = std::fma(-q, P, v); // the division's remainder, exactly
+    }
+    if (!(q >= 1e14 && q < 1e15)) {
+        // The estimated exponent was off by one: the caller tries again.
+        ok = false;
+        return q < 1e14 ? -1 : 1;
+    }
+    double n = std::nearbyint(q);
+    const double fraction = q - n; // exact
+    if (std::fabs(fraction) == 0.5 && correction != 0) {
+        // A tie only for the rounded product: the error decides.
+        n = correction > 0 ? q + 0.5 : q - 0.5;
+    }
+    ok = true;
+    return static_cast<std::int64_t>(n);
+}
 
 Decimal toDecimal15(double v)
 {
     Decimal d;
     d.negative = std::signbit(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-    // buf: d.dddddddddddddde[+-]xx
-    std::string s(buf);
-    const auto e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    d.exponent = std::stoi(s.substr(e + 1));
-    if (d.zero()) {
-        d.exponent = 0;
+    const double a = std::fabs(v);
+    if (a == 0) {
         d.negative = false;
+        return d;
     }
+    if (a >= 1e-7 && a < 1e37) {
+        int e = static_cast<int>(std::floor(std::log10(a)));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int k = 14 - e;
+            if (k < -22 || k > 22)
+                break;
+            bool ok = false;
+            std::int64_t n = scaledToInteger(a, k, ok);
+            if (!ok) {
+                e += static_cast<int>(n);
+                continue;
+            }
+            if (n == kHigh15) {
+                n = kLow15;
+                ++e;
+            }
+            d.digits = n;
+            d.exponent = e;
+            return d;
+        }
+    }
+    const Decimal printed = toDecimal15Printed(a);
+    d.digits = printed.digits;
+    d.exponent = printed.exponent;
     return d;
 }
 
-std::string stripTrailingZeros(std::string s)
+// The double nearest to digits * 10^power (digits below 2^53).
+double decimalToDouble(std::int64_t digits, int power)
 {
-    const auto last = s.find_last_not_of('0');
-    return last == std::string::npos ? std::string() : s.substr(0, last + 1);
+    if (digits == 0)
+        return 0;
+    if (power >= 0 && power <= 22)
+        return static_cast<double>(digits) * kExactPowers[power];
+    if (power < 0 && power >= -22)
+        return static_cast<double>(digits) / kExactPowers[-power];
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, digits);
+    *r.ptr++ = 'e';
+    r = std::to_chars(r.ptr, buf + sizeof buf, power);
+    double out = 0;
+    std::from_chars(buf, r.ptr, out);
+    return out;
 }
 
-// Rounds a digit string (all integer digits then `decimals` more) half away
-// from zero, keeping `keep` digits; returns the kept digits, possibly one
-// longer when the rounding carries over.
-std::string roundDigits(const std::string& digits, std::size_t keep)
+// The 15 digits as text.
+std::string digitText(const Decimal& d)
 {
-    if (digits.size() <= keep)
-        return digits + std::string(keep - digits.size(), '0');
-    std::string kept = digits.substr(0, keep);
-    if (digits[keep] >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0) {
-            if (kept[static_cast<std::size_t>(i)] == '9') {
-                kept[static_cast<std::size_t>(i)] = '0';
-                --i;
-            } else {
-                ++kept[static_cast<std::size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-    }
-    return kept;
+    char buf[24];
+    if (d.digits == 0)
+        return std::string(15, '0');
+    const auto r = std::to_chars(buf, buf + sizeof buf, d.digits);
+    return std::string(buf, r.ptr);
 }
 
 struct Pattern {
@@ -96,6 +170,126 @@ Pattern parsePattern(const QString& pattern)
     return p;
 }
 
+// The few patterns the program uses, parsed once each.
+Pattern cachedPattern(const QString& pattern)
+{
+    struct Slot {
+        QString text;
+        Pattern parsed;
+    };
+    thread_local std::array<Slot, 16> cache;
+    thread_local std::size_t used = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (cache[i].text == pattern)
+            return cache[i].parsed;
+    const Pattern p = parsePattern(pattern);
+    if (used < cache.size())
+        cache[used++] = {pattern, p};
+    return p;
+}
+
+// A small text buffer on the stack.
+struct Buffer {
+    char data[96];
+    int size = 0;
+    void put(char c) { data[size++] = c; }
+    void put(const char* s, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            data[size++] = s[i];
+    }
+    void zeros(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            data[size++] = '0';
+    }
+    QString text() const { return QString::fromLatin1(data, size); }
+};
+
+// Writes an unsigned integer with at least `width` digits (zero padded).
+int writeDigits(char* out, std::uint64_t n, int width)
+{
+    char tmp[24];
+    int k = 0;
+    do {
+        tmp[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k < width)
+        tmp[k++] = '0';
+    for (int i = 0; i < k; ++i)
+        out[i] = tmp[k - 1 - i];
+    return k;
+}
+
+constexpr std::uint64_t kPow10[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+
+// The 15 digits kept to `decimals` places, rounded half away from zero: the
+// whole number of units of 10^-decimals. nullopt when it would not fit 63 bits.
+std::optional<std::uint64_t> unitsAt(const Decimal& d, int decimals)
+{
+    if (d.zero())
+        return 0;
+    const int shift = d.exponent - 14 + decimals; // units = digits * 10^shift
+    if (shift >= 0) {
+        if (shift > 3)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(d.digits) * kPow10[shift];
+    }
+    if (-shift > 15)
+        return 0; // every kept digit is 0 and so is the first one dropped
+    const std::uint64_t divisor = kPow10[-shift];
+    const std::uint64_t n = static_cast<std::uint64_t>(d.digits);
+    std::uint64_t units = n / divisor;
+    if ((n % divisor) * 2 >= divisor)
+        ++units;
+    return units;
+}
+
+// Rounds a digit string (all integer digits then `decimals` more) half away
+// from zero, keeping `keep` digits; returns the kept digits, possibly one
+// longer when the rounding carries over.
+std::string roundDigits(const std::string& digits, std::size_t keep)
+{
+    if (digits.size() <= keep)
+        return digits + std::string(keep - digits.size(), '0');
+    std::string kept = digits.substr(0, keep);
+    if (digits[keep] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0) {
+            if (kept[static_cast<std::size_t>(i)] == '9') {
+                kept[static_cast<std::size_t>(i)] = '0';
+                --i;
+            } else {
+                ++kept[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+    }
+    return kept;
+}
+
 QString joinNumber(bool negative, const std::string& integerPart, const std::string& fraction)
 {
     std::string out;
@@ -109,11 +303,10 @@ QString joinNumber(bool negative, const std::string& integerPart, const std::str
     return QString::fromStdString(out);
 }
 
-// Fixed pattern: `decimals` places, at least `minInt` integer digits.
-QString formatFixed(const Decimal& d, int minInt, int decimals)
+// Fixed pattern of a large number, through the digits as text.
+QString formatFixedByText(const Decimal& d, int minInt, int decimals)
 {
-    // Digits of the value with the decimal point after position `pointPos`.
-    std::string digits = d.digits;
+    std::string digits = digitText(d);
     int pointPos = d.exponent + 1; // number of integer digits
     if (pointPos <= 0) {
         digits = std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
@@ -132,6 +325,28 @@ QString formatFixed(const Decimal& d, int minInt, int decimals)
     return joinNumber(d.negative, integerPart, fraction);
 }
 
+// Fixed pattern: `decimals` places, at least `minInt` integer digits.
+QString formatFixed(const Decimal& d, int minInt, int decimals)
+{
+    const std::optional<std::uint64_t> units = decimals <= 18 ? unitsAt(d, decimals) : std::nullopt;
+    if (!units || decimals > 18 || minInt > 40)
+        return formatFixedByText(d, minInt, decimals);
+    const std::uint64_t integer = *units / kPow10[decimals];
+    const std::uint64_t fraction = *units % kPow10[decimals];
+    Buffer b;
+    if (d.negative && *units != 0)
+        b.put('-');
+    if (integer != 0)
+        b.size += writeDigits(b.data + b.size, integer, minInt);
+    else
+        b.zeros(minInt);
+    if (decimals > 0) {
+        b.put('.');
+        b.size += writeDigits(b.data + b.size, fraction, decimals);
+    }
+    return b.text();
+}
+
 QString formatScientific(const Decimal& d, const Pattern& p)
 {
     const int intDigits = p.integerDigits < 1 ? 1 : p.integerDigits;
@@ -142,7 +357,7 @@ QString formatScientific(const Decimal& d, const Pattern& p)
         kept = std::string(keep, '0');
     } else {
         exponent = d.exponent - (intDigits - 1);
-        kept = roundDigits(d.digits, keep);
+        kept = roundDigits(digitText(d), keep);
         if (kept.size() > keep) {
             kept.pop_back();
             ++exponent;
@@ -159,73 +374,134 @@ QString formatScientific(const Decimal& d, const Pattern& p)
     return text + QLatin1Char('E') + exp;
 }
 
+// The significant digits of a decimal without its trailing zeros, and how many.
+int significantDigits(const Decimal& d, char* out)
+{
+    std::int64_t n = d.digits;
+    int count = 15;
+    while (count > 1 && n % 10 == 0) {
+        n /= 10;
+        --count;
+    }
+    writeDigits(out, static_cast<std::uint64_t>(n), count);
+    return count;
+}
+
+// Plain text of a decimal into a buffer.
+void writePlain(const Decimal& d, Buffer& b)
+{
+    if (d.zero()) {
+        b.put('0');
+        return;
+    }
+    char sig[16];
+    const int n = significantDigits(d, sig);
+    if (d.negative)
+        b.put('-');
+    if (d.exponent >= -5 && d.exponent < 15) {
+        if (d.exponent < 0) {
+            b.put("0.", 2);
+            b.zeros(-d.exponent - 1);
+            b.put(sig, n);
+        } else {
+            const int intLen = d.exponent + 1;
+            if (n <= intLen) {
+                b.put(sig, n);
+                b.zeros(intLen - n);
+            } else {
+                b.put(sig, intLen);
+                b.put('.');
+                b.put(sig + intLen, n - intLen);
+            }
+        }
+    } else {
+        b.put(sig[0]);
+        if (n > 1) {
+            b.put('.');
+            b.put(sig + 1, n - 1);
+        }
+        b.put('E');
+        b.put(d.exponent < 0 ? '-' : '+');
+        b.size += writeDigits(b.data + b.size, static_cast<std::uint64_t>(std::abs(d.exponent)), 2);
+    }
+}
+
 } // namespace
 
 double roundTo15(double value)
 {
     if (!std::isfinite(value))
         return value;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    double out = 0;
-    std::from_chars(buf, buf + std::char_traits<char>::length(buf), out);
-    return out;
+    const Decimal d = toDecimal15(value);
+    const double magnitude = decimalToDouble(d.digits, d.exponent - 14);
+    // A text beyond the range of a double reads as 0, without a sign.
+    return d.negative && magnitude != 0 ? -magnitude : magnitude;
+}
+
+double fixedPatternValue(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const Decimal d = toDecimal15(value);
+    const std::optional<std::uint64_t> units = decimals <= 18 ? unitsAt(d, decimals) : std::nullopt;
+    if (!units || *units >= (1ULL << 53)) {
+        // Beyond the digits a double keeps: through the text.
+        return readNumber(formatFixed(d, 1, decimals)).value_or(0);
+    }
+    if (*units == 0)
+        return 0;
+    const double magnitude = decimalToDouble(static_cast<std::int64_t>(*units), -decimals);
+    return d.negative ? -magnitude : magnitude;
 }
 
 QString plainText(double value)
 {
     if (!std::isfinite(value))
         return {};
-    const Decimal d = toDecimal15(value);
-    if (d.zero())
-        return QStringLiteral("0");
-    const std::string significant = stripTrailingZeros(d.digits);
-    std::string out = d.negative ? "-" : "";
-    if (d.exponent >= -5 && d.exponent < 15) {
-        if (d.exponent < 0) {
-            out += "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + significant;
-        } else {
-            const std::size_t intLen = static_cast<std::size_t>(d.exponent + 1);
-            if (significant.size() <= intLen) {
-                out += significant + std::string(intLen - significant.size(), '0');
-            } else {
-                out += significant.substr(0, intLen) + "." + significant.substr(intLen);
-            }
-        }
-    } else {
-        out += significant.substr(0, 1);
-        if (significant.size() > 1)
-            out += "." + significant.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        out += exp;
-    }
-    return QString::fromStdString(out);
+    Buffer b;
+    writePlain(toDecimal15(value), b);
+    return b.text();
 }
 
-std::optional<double> readNumber(const QString& text)
+namespace {
+
+template <typename Text>
+std::optional<double> readNumberText(const Text& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // Blanks around the number are skipped.
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && QChar(text[begin]).isSpace())
+        ++begin;
+    while (end > begin && QChar(text[end - 1]).isSpace())
+        --end;
+    if (begin == end)
         return std::nullopt;
-    std::string s;
-    s.reserve(static_cast<std::size_t>(t.size()));
-    std::size_t i = 0;
+    // The number's characters as the reader takes them; on the stack unless
+    // the text is long.
+    char small[96];
+    std::string large;
+    char* s = small;
+    if (end - begin + 2 > static_cast<qsizetype>(sizeof small)) {
+        large.resize(static_cast<std::size_t>(end - begin + 2));
+        s = large.data();
+    }
+    int size = 0;
+    qsizetype i = begin;
     bool negative = false;
-    const auto n = static_cast<std::size_t>(t.size());
-    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
-        negative = t[0] == QLatin1Char('-');
+    const QChar first(text[i]);
+    if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
+        negative = first == QLatin1Char('-');
         ++i;
     }
     int mantissaDigits = 0;
     bool seenPoint = false;
-    for (; i < n; ++i) {
-        const QChar c = t[static_cast<qsizetype>(i)];
+    for (; i < end; ++i) {
+        const QChar c(text[i]);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            s += static_cast<char>(c.unicode());
+            s[size++] = static_cast<char>(c.unicode());
             ++mantissaDigits;
         } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !seenPoint) {
-            s += '.';
+            s[size++] = '.';
             seenPoint = true;
         } else {
             break;
@@ -233,34 +509,36 @@ std::optional<double> readNumber(const QString& text)
     }
     if (mantissaDigits == 0)
         return std::nullopt;
-    if (i < n) {
-        const QChar c = t[static_cast<qsizetype>(i)];
+    bool negativeExponent = false;
+    if (i < end) {
+        const QChar c(text[i]);
         if (c != QLatin1Char('E') && c != QLatin1Char('e'))
             return std::nullopt;
-        s += 'e';
+        s[size++] = 'e';
         ++i;
-        if (i < n && (t[static_cast<qsizetype>(i)] == QLatin1Char('+') || t[static_cast<qsizetype>(i)] == QLatin1Char('-'))) {
-            s += static_cast<char>(t[static_cast<qsizetype>(i)].unicode());
+        if (i < end && (QChar(text[i]) == QLatin1Char('+') || QChar(text[i]) == QLatin1Char('-'))) {
+            negativeExponent = QChar(text[i]) == QLatin1Char('-');
+            s[size++] = static_cast<char>(QChar(text[i]).unicode());
             ++i;
         }
         int expDigits = 0;
-        for (; i < n; ++i) {
-            const QChar d = t[static_cast<qsizetype>(i)];
+        for (; i < end; ++i) {
+            const QChar d(text[i]);
             if (d < QLatin1Char('0') || d > QLatin1Char('9'))
                 return std::nullopt;
-            s += static_cast<char>(d.unicode());
+            s[size++] = static_cast<char>(d.unicode());
             ++expDigits;
         }
         if (expDigits == 0)
             return std::nullopt;
     }
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ptr != s.data() + s.size())
+    const auto [ptr, ec] = std::from_chars(s, s + size, value);
+    if (ptr != s + size)
         return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Underflow (a negative exponent) reads as 0; overflow is no number.
-        if (s.find("e-") == std::string::npos)
+        if (!negativeExponent)
             return std::nullopt;
         value = 0;
     } else if (ec != std::errc()) {
@@ -275,11 +553,27 @@ std::optional<double> readNumber(const QString& text)
     return value;
 }
 
+} // namespace
+
+std::optional<double> readNumber(const QString& text) { return readNumberText(text); }
+
+std::optional<double> cutPlainTextValue(double value, int characters)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const Decimal d = toDecimal15(value);
+    Buffer b;
+    writePlain(d, b);
+    const int n = std::min(b.size, std::max(0, characters));
+    return readNumberText(QLatin1StringView(b.data, n));
+}
+
+
 QString formatPattern(double value, const QString& pattern)
 {
     if (!std::isfinite(value))
         return {};
-    const Pattern p = parsePattern(pattern);
+    const Pattern p = cachedPattern(pattern);
     const Decimal d = toDecimal15(value);
     if (p.scientific)
         return formatScientific(d, p);

@@ -15,6 +15,14 @@ QString plainText(double value);
 // The double that plainText shows: the value rounded to 15 significant digits.
 double roundTo15(double value);
 
+// The number a fixed pattern of `decimals` places ("0.0000" for 4) shows:
+// readNumber(formatPattern(value, pattern)) without the text.
+double fixedPatternValue(double value, int decimals);
+
+// The number read from the first `characters` characters of the plain
+// text: readNumber(plainText(value).left(characters)).
+std::optional<double> cutPlainTextValue(double value, int characters);
+
 // Reads a number: surrounding blanks, a sign, "." or "," as decimal
 // separator and an exponent are accepted; anything else is no number.
 // Values that overflow a double are no number.

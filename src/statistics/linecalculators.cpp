@@ -12,8 +12,6 @@ namespace zem {
 
 namespace {
 
-const QString kFourDecimals = QStringLiteral("0.0000");
-
 // A value in the user's unit as the program shows it: four decimals. A
 // value below 0.0001 keeps its significant digits instead, so that lines of
 // micro doses still show their doses and limits.
@@ -21,7 +19,7 @@ double toFourDecimals(double v)
 {
     if (v != 0 && std::fabs(v) < 0.0001)
         return roundTo15(v);
-    return readNumber(formatPattern(v, kFourDecimals)).value_or(0);
+    return std::isfinite(v) ? fixedPatternValue(v, 4) : 0;
 }
 
 // 10^v divided by the scale factor, or nullopt when the antilog is beyond
@@ -76,7 +74,9 @@ FiducialPair fiducialLimits(const FittedLine& line, double m)
 DoseEstimate doseForResponse(const FittedLine& line, double percent)
 {
     DoseEstimate out;
-    const std::optional<double> y = readNumber(PercentToProbit(plainText(percent), true));
+    // The percentage goes through the converter's 7-character box.
+    const std::optional<double> shown = cutPlainTextValue(percent, kProbitBoxMaxLength);
+    const std::optional<double> y = shown ? probitOfPercentValue(*shown, true) : std::nullopt;
     const double b = line.Slope;
     if (!y || !(b != 0) || !std::isfinite(b)) {
         out.defined = false;

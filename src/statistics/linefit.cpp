@@ -76,6 +76,24 @@ QString slopeMessage(LineFitStatus status)
     }
 }
 
+// The percentage the working-probit calculator reads after rewriting its
+// box (see RewriteWorkingPercentText): an empty box reads as 0.
+std::optional<double> workingPercentValue(const QString& percentText)
+{
+    if (percentText.isEmpty())
+        return 0.0;
+    const std::optional<double> p = readNumber(percentText);
+    if (!p)
+        return std::nullopt;
+    if (*p == 0)
+        return 0.0;
+    if (*p > 100)
+        return 100.0;
+    if (*p > 0)
+        return roundTo15(*p);
+    return p;
+}
+
 } // namespace
 
 QString gNoteText()
@@ -191,10 +209,13 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
         cells[2] = formatPattern(x, kFourDecimals);
         cells[3] = row.total;
         cells[4] = row.corrected;
-        const double e = numberOr(PercentToProbit(row.corrected, true), 0);
+        // The empirical probit as the converter gives it for the corrected
+        // % (its box takes 7 characters), and x as the table shows it.
+        const std::optional<double> percent = readNumber(row.corrected.left(kProbitBoxMaxLength));
+        const double e = percent ? probitOfPercentValue(*percent, true).value_or(0) : 0;
         X[uj] = x;
         E[uj] = e;
-        xRounded[uj] = numberOr(cells[2], x);
+        xRounded[uj] = fixedPatternValue(x, 4);
         weightN[uj] = std::nearbyint(numberOr(row.total, 0)); // halves to even
         sumX += x;
         sumE += e;
@@ -242,10 +263,11 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
                                             QStringLiteral("so your data can't be calculated")});
     std::vector<double> deviation(static_cast<std::size_t>(n), 0.0);
     // The working-probit calculator rewrites its percentage box the same way
-    // on every call; do it once per dose.
-    std::vector<QString> workingPercent(static_cast<std::size_t>(n));
+    // on every call; do it once per dose. No value: the box holds no number,
+    // and the calculator gives nothing.
+    std::vector<std::optional<double>> workingPercent(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j)
-        workingPercent[static_cast<std::size_t>(j)] = RewriteWorkingPercentText(rows[static_cast<std::size_t>(j)].corrected);
+        workingPercent[static_cast<std::size_t>(j)] = workingPercentValue(rows[static_cast<std::size_t>(j)].corrected);
     double syy = 0, sxy = 0;
     int extraPasses = 0;
     bool unsettled = false;
@@ -256,9 +278,12 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
             const auto uj = static_cast<std::size_t>(j);
             const double x = xRounded[uj];
             const double expected = (x - line.MeanLogDose) * line.Slope + line.MeanProbit;
-            const WorkingProbitResult wp = ComputeWorkingProbit(plainText(expected), workingPercent[uj]);
-            const double w = numberOr(wp.weightingCoefficient, 0);
-            const double y = numberOr(wp.workingProbit, 0);
+            // The calculator reads Y as its plain text shows it.
+            WorkingProbitValues wp;
+            if (workingPercent[uj] && std::isfinite(expected))
+                wp = workingProbitValues(roundTo15(expected), *workingPercent[uj]);
+            const double w = wp.weightingCoefficient;
+            const double y = wp.workingProbit;
             const double nw = weightN[uj] * w;
             const double dev = std::fabs(y - expected);
             if (std::fabs(dev - deviation[uj]) > kSettled)
@@ -326,7 +351,8 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
     line.SlopeSE = std::sqrt(1 / line.Sxx);
 
     // Probability (any df) and the statistics table.
-    result.probability = numberOr(formatPattern(chiSquareUpperTail(chi2, df), kFourDecimals), 0);
+    const double upperTail = chiSquareUpperTail(chi2, df);
+    result.probability = std::isfinite(upperTail) ? fixedPatternValue(upperTail, 4) : 0;
     auto& s = result.statistics;
     s[5][1].text = formatPattern(result.r, kFourDecimals);
     s[0][1].text = formatPattern(line.Slope, kFourDecimals);

@@ -2,6 +2,8 @@
 
 #include "platform/numbertext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace zem {
@@ -142,29 +144,32 @@ const std::array<double, 100>& probitTableMid() { return kMid; }
 const std::array<double, 11>& probitTableHigh() { return kHigh; }
 const std::array<WorkingProbitRow, 81>& workingProbitTable() { return kWorking; }
 
-QString PercentToProbit(const QString& percentText, bool engineMode)
+namespace {
+
+// The probit of a percentage as the calculator computes it, before it is
+// written: 1 or 9 in engine mode beyond 0.1 .. 99.9, outOfScale otherwise.
+struct RawProbit {
+    std::optional<double> value;
+    bool outOfScale = false;
+};
+
+RawProbit rawProbitOfPercent(double p, bool engineMode)
 {
-    const QString text = percentText.left(kProbitBoxMaxLength);
-    if (text.isEmpty())
-        return QString();
-    const std::optional<double> number = readNumber(text);
-    if (!number)
-        return QString();
-    const double p = *number;
     if (engineMode) {
         if (p > 99.9)
-            return QStringLiteral("9");
+            return {9.0};
         if (p < 0.1)
-            return QStringLiteral("1");
+            return {1.0};
     }
     if (p < 0.1 || p > 99.9)
-        return outOfScale();
+        return {std::nullopt, true};
 
     std::optional<double> probit;
     if (p >= 1 && p <= 99) {
         // Every bucket that holds p computes; the last one wins, so a whole
         // percentage is taken from the bucket above it.
-        for (int i = 2; i <= 99; ++i) {
+        const int top = static_cast<int>(std::ceil(p));
+        for (int i = std::max(2, top); i <= std::min(99, top + 1); ++i) {
             if (i - 1 <= p && p <= i)
                 probit = interpolate(kMid[i], kMid[i - 1], p, i, i - 1);
         }
@@ -179,13 +184,72 @@ QString PercentToProbit(const QString& percentText, bool engineMode)
         // four characters of its text. So 99.9, whose t comes out a hair
         // above 9, still falls in the last bucket.
         const double rawT = (p - 99) * 10;
-        const double t = readNumber(plainText(rawT).left(4)).value_or(0.0);
+        const double t = cutPlainTextValue(rawT, 4).value_or(0.0);
         for (int i = 1; i <= 9; ++i) {
             if (i - 1 <= t && t <= i)
                 probit = interpolate(kHigh[i], kHigh[i - 1], p, 99 + i / 10.0, 99 + (i - 1) / 10.0);
         }
     }
-    return probit ? plainText(*probit) : QString();
+    return {probit};
+}
+
+// The working probit and weight before they are written.
+struct RawWorking {
+    bool found = false;
+    double workingProbit = 0;
+    double weight = 0;
+};
+
+RawWorking rawWorkingProbit(double y, double p)
+{
+    // The row whose Y holds y, closed below and open above; the empty row 80
+    // leaves Y = 8.9 and everything outside 1.1 <= Y < 8.9 without a row.
+    // The rows are 0.1 apart from 1.1 on: start the search just below.
+    int row = 0;
+    double start = std::floor((y - 1.0) * 10) - 1;
+    if (!(start >= 1))
+        start = 1;
+    if (start > 79)
+        start = 79;
+    const int guess = static_cast<int>(start);
+    for (int i = std::max(1, guess); i <= std::min(79, guess + 3); ++i) {
+        if (kWorking[i].expectedProbit <= y && y < kWorking[i + 1].expectedProbit)
+            row = i;
+    }
+    if (row == 0)
+        return {};
+
+    const WorkingProbitRow& lower = kWorking[row];
+    const WorkingProbitRow& upper = kWorking[row + 1];
+    const double f = (y - upper.expectedProbit) / (lower.expectedProbit - upper.expectedProbit);
+    const double minimum = upper.minimumWorkingProbit + (lower.minimumWorkingProbit - upper.minimumWorkingProbit) * f;
+    const double range = upper.range + (lower.range - upper.range) * f;
+    const double weight = upper.weightingCoefficient + (lower.weightingCoefficient - upper.weightingCoefficient) * f;
+    return {true, minimum + (p / 100) * range, weight};
+}
+
+} // namespace
+
+QString PercentToProbit(const QString& percentText, bool engineMode)
+{
+    const QString text = percentText.left(kProbitBoxMaxLength);
+    if (text.isEmpty())
+        return QString();
+    const std::optional<double> number = readNumber(text);
+    if (!number)
+        return QString();
+    const RawProbit probit = rawProbitOfPercent(*number, engineMode);
+    if (probit.outOfScale)
+        return outOfScale();
+    return probit.value ? plainText(*probit.value) : QString();
+}
+
+std::optional<double> probitOfPercentValue(double percent, bool engineMode)
+{
+    const RawProbit probit = rawProbitOfPercent(percent, engineMode);
+    if (!probit.value)
+        return std::nullopt;
+    return roundTo15(*probit.value);
 }
 
 QString ProbitToPercent(const QString& probitText)
@@ -254,31 +318,27 @@ WorkingProbitResult ComputeWorkingProbit(const QString& expectedProbitText, cons
             return {};
         p = *pNumber;
     }
-    const double y = *yNumber;
-
-    // The row whose Y holds y, closed below and open above; the empty row 80
-    // leaves Y = 8.9 and everything outside 1.1 <= Y < 8.9 without a row.
-    int row = 0;
-    for (int i = 1; i <= 79; ++i) {
-        if (kWorking[i].expectedProbit <= y && y < kWorking[i + 1].expectedProbit)
-            row = i;
-    }
-    if (row == 0)
+    const RawWorking w = rawWorkingProbit(*yNumber, p);
+    if (!w.found)
         return {};
-
-    const WorkingProbitRow& lower = kWorking[row];
-    const WorkingProbitRow& upper = kWorking[row + 1];
-    const double f = (y - upper.expectedProbit) / (lower.expectedProbit - upper.expectedProbit);
-    const double minimum = upper.minimumWorkingProbit + (lower.minimumWorkingProbit - upper.minimumWorkingProbit) * f;
-    const double range = upper.range + (lower.range - upper.range) * f;
-    const double weight = upper.weightingCoefficient + (lower.weightingCoefficient - upper.weightingCoefficient) * f;
-    const double workingProbit = minimum + (p / 100) * range;
-
     auto resultText = [](double value) {
         const QString text = plainText(value);
         return text == QLatin1String("0") ? QString() : text;
     };
-    return {resultText(workingProbit), resultText(weight)};
+    return {resultText(w.workingProbit), resultText(w.weight)};
+}
+
+WorkingProbitValues workingProbitValues(double expectedProbit, double percent)
+{
+    const RawWorking w = rawWorkingProbit(expectedProbit, percent);
+    if (!w.found)
+        return {};
+    // What reading the written texts gives: an empty text (for "0") counts as 0.
+    auto read = [](double value) {
+        const double r = roundTo15(value);
+        return r == 0 ? 0.0 : r;
+    };
+    return {read(w.workingProbit), read(w.weight)};
 }
 
 WorkingProbitResult WorkingProbitAndWeight(const QString& expectedProbitText, const QString& percentText)

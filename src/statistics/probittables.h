@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace zem {
 
@@ -27,6 +28,20 @@ struct WorkingProbitResult {
 // Working probit and weighting coefficient for an expected probit Y and an
 // observed response percentage (an empty percentage counts as 0).
 WorkingProbitResult WorkingProbitAndWeight(const QString& expectedProbitText, const QString& percentText);
+
+// --- The same on numbers, for the fit ------------------------------------
+
+// The number PercentToProbit's answer reads as, for a percentage already
+// read from its (cut) text; nullopt for "out of scale" and for no answer.
+std::optional<double> probitOfPercentValue(double percent, bool engineMode = true);
+
+// The numbers ComputeWorkingProbit's two texts read as (an empty text as 0),
+// for Y and the percentage already read from their texts.
+struct WorkingProbitValues {
+    double workingProbit = 0;
+    double weightingCoefficient = 0;
+};
+WorkingProbitValues workingProbitValues(double expectedProbit, double percent);
 
 // --- Pieces of the calculators, for the converter window and the tests ---
 
