@@ -3,6 +3,8 @@
 // the axis fields of the last layout and the axis label controls around the
 // plot. The window owns one instance (RtvoutWindow::graphState()).
 
+#include "results/figureaxes.h"
+
 #include <QLabel>
 #include <array>
 
@@ -14,6 +16,9 @@ struct RtvoutGraphState {
     double TwipsPerDecade = 0;
     double AxisLogOrigin = 0;
     bool ScaleWarningShown = false;
+    // The captions and positions of the last layout, which the label
+    // controls show and the figure replays read.
+    FigureAxes axes;
 
     // The axis label controls: ticks (Label7) on the plot, decade values
     // (Label8) and end values (Label10, Label11) in the strip under it,

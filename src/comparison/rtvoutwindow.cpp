@@ -1,11 +1,13 @@
 #include "rtvoutwindow.h"
 
+#include "comparison/customlinedialog.h"
 #include "comparison/rtvoutlayout.h"
 #include "linedata/helpwindow.h"
 #include "platform/grid.h"
 #include "platform/picturebutton.h"
 #include "platform/twips.h"
 #include "results/graphpage.h"
+#include "results/printdialog.h"
 #include "results/resultsicons.h"
 #include "shared/commandchannel.h"
 #include "shared/handover.h"
@@ -155,7 +157,9 @@ RtvoutWindow::RtvoutWindow(QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
-    applyLayout();
+    // Loading lays the controls out; the graph is first drawn by the run's
+    // codes or the first showing.
+    applyLayout(false);
 }
 
 RtvoutWindow::~RtvoutWindow()
@@ -312,7 +316,7 @@ void RtvoutWindow::Form_Resize()
     applyLayout();
 }
 
-void RtvoutWindow::applyLayout()
+void RtvoutWindow::applyLayout(bool redraw)
 {
     const AppSettings& s = shared().appSettings;
     const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(frameGeometry().width()),
@@ -358,7 +362,8 @@ void RtvoutWindow::applyLayout()
     onPage(m_frame2, l.Frame2);
     m_picture1->raise();
 
-    RedrawGraph();
+    if (redraw)
+        RedrawGraph();
     m_tab1->setUpdatesEnabled(true);
 }
 
@@ -555,6 +560,8 @@ void RtvoutWindow::CheckLineNo_Click() { RedrawGraph(); }
 void registerComparisonWindows()
 {
     registerWindowFactory(u"Rtvout"_s, [] { return new RtvoutWindow(); });
+    registerCustomLineDialog();
+    registerComparisonPrintDialog();
 }
 
 } // namespace zem

@@ -16,8 +16,11 @@
 
 #include "comparison/rtvoutgraph.h"
 
+#include "comparison/comparisongraph.h"
+
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +35,8 @@ namespace zem {
 class Grid;
 class PictureButton;
 class PlotPicture;
+struct ComparisonFigureInput;
+struct PrintScaleInput;
 
 class RtvoutWindow : public QWidget {
     Q_OBJECT
@@ -88,6 +93,8 @@ public slots:
     void SaveChartAsBitmap();
     void CopyGraphic();
     void PrintGraph();
+    // The figure drawn on the off-screen canvas at 1.5 times.
+    void RenderFigureOnCanvas();
     // Line customisation (rtvoutgraph.cpp): the legend's events, the
     // customise button and code "8".
     void Grid3_EnterCell();
@@ -125,11 +132,17 @@ private:
     void buildGraphPage(QWidget* page);
     void buildAxisLabels(); // rtvoutgraph.cpp
     void Form_Resize();
-    void applyLayout();
+    void applyLayout(bool redraw = true);
     void Text1_Change();
     void Tab1_Click(int index);
     void unload();
     double textWidthTwips(const QString& text) const;
+    // What the graph and its replays read (rtvoutgraph.cpp).
+    std::vector<CoordinateRow> coordinateRows() const;
+    std::vector<ComparedLine> comparedLines() const;
+    QString comparisonText() const;
+    ComparisonFigureInput comparisonFigureInput() const;
+    PrintScaleInput printScaleInput() const;
 
     // Toolbar
     QToolButton* m_command11 = nullptr;

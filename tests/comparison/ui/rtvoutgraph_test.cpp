@@ -1,0 +1,400 @@
+// The relative results window's graph and exports through its real controls
+// and command channel: three lines laid out as the comparison run leaves
+// them, the axes and coordinates of the common scale, colours and styles by
+// row position, a customised line reaching the graph and the bitmap, the
+// table copied as text, the bitmap file, and the print dialog's copies and
+// the table's column groups printed into PDF files.
+
+#include "comparison/customlinedialog.h"
+#include "comparison/comparisongraph.h"
+#include "comparison/palette.h"
+#include "comparison/rtvoutwindow.h"
+#include "platform/grid.h"
+#include "platform/printer.h"
+#include "platform/twips.h"
+#include "results/graphpage.h"
+#include "results/figurereplay.h"
+#include "results/outputwindow.h"
+#include "results/printdialog.h"
+#include "shared/commandchannel.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "support/qtprint.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zem;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three lines on a common scale of 1: From (10 %), To (90 %) and LD50 log
+// doses per line; the range runs from -0.3 to 2 (raised to a whole number).
+struct LineData {
+    const char* name;
+    const char* ld;
+    double from, to, ld50;
+};
+const LineData kLines[] = {
+    {"Strain A", "2.8", -0.3, 1.2, 0.45},
+    {"Strain B", "7.9", 0.2, 1.6, 0.9},
+    {"Strain C", "18", 0.5, 1.9, 1.25},
+};
+
+class RtvoutGraphTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetShared();
+        resetWindowRegistry();
+        RtvoutWindow::setEndProgramHandler([] {});
+        OutPutWindow::setEndProgramHandler([] {});
+        registerResultsWindow();
+        registerComparisonWindows();
+        w = qobject_cast<RtvoutWindow*>(window(u"Rtvout"_s));
+        ASSERT_TRUE(w);
+        fill(w);
+    }
+    void TearDown() override
+    {
+        setPrintFolderForTesting(QString());
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        OutPutWindow::setEndProgramHandler(nullptr);
+        resetWindowRegistry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // What the run leaves: the table, the graph data, the record; then the
+    // codes "1" to "4".
+    static void fill(RtvoutWindow* w)
+    {
+        Grid* g1 = w->grid1();
+        g1->setRows(4);
+        g1->setCols(4);
+        g1->setTextMatrix(0, 2, u"LD50"_s);
+        Grid* g2 = w->grid2();
+        g2->setRows(4);
+        g2->setTextMatrix(0, 5, u"3.7184"_s);
+        g2->setTextMatrix(0, 6, u"6.2816"_s);
+        g2->setTextMatrix(0, 9, u"5"_s);
+        ComparisonGraphData& data = shared().comparisonGraphData;
+        data.GraphLogMin = -0.3;
+        data.GraphLogMax = 2;
+        data.LineColors.clear();
+        data.LineStyles.clear();
+        for (int k = 1; k <= 3; ++k) {
+            const LineData& l = kLines[k - 1];
+            g1->setTextMatrix(k, 0, QString::number(k));
+            g1->setTextMatrix(k, 1, QString::fromLatin1(l.name));
+            g1->setTextMatrix(k, 2, QString::fromLatin1(l.ld));
+            g1->setTextMatrix(k, 3, u"key%1"_s.arg(k));
+            g2->setTextMatrix(k, 5, QString::number(l.from));
+            g2->setTextMatrix(k, 6, QString::number(l.to));
+            g2->setTextMatrix(k, 9, QString::number(l.ld50));
+        }
+        for (int k = 1; k <= 4; ++k) {
+            data.LineColors.append(defaultLineColor(k));
+            data.LineStyles.append(defaultLineStyle(k));
+        }
+        data.LineColors.append(QColor(0, 0, 0));
+        data.LineStyles.append(0);
+        w->label1()->setText(u"Index: Strain A"_s);
+        shared().fittedLine.DoseScaleFactor = 1;
+        for (const QString& code : {u"1"_s, u"2"_s, u"3"_s, u"4"_s})
+            commandChannel(u"RtvoutCommand"_s).send(code);
+    }
+
+    // The plot's lines (not texts) in drawing order.
+    std::vector<PlotPrimitive> plotLines() const
+    {
+        std::vector<PlotPrimitive> out;
+        for (const PlotPrimitive& p : w->picture1()->primitives())
+            if (p.kind == PlotPrimitive::Line)
+                out.push_back(p);
+        return out;
+    }
+
+    static int pdfPages(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return static_cast<int>(
+            QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)));
+    }
+    static QSizeF mediaBox(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const auto m = QRegularExpression(u"/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)"_s)
+                           .match(QString::fromLatin1(f.readAll()));
+        return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+    }
+
+    test::PromptsScope prompts;
+    RtvoutWindow* w = nullptr;
+};
+
+} // namespace
+
+TEST_F(RtvoutGraphTest, CommonScaleAxesCoordinatesAndLegend)
+{
+    // Smallest log dose -0.3: one decade of shift, origin 0.1, four decades.
+    EXPECT_EQ(w->findChild<QLabel*>(u"Label10"_s)->text(), u"0.1"_s);
+    EXPECT_EQ(w->comboCycles()->currentText(), u"4"_s);
+    const double plotW = pixelsToTwips(w->picture1()->width());
+    const double plotH = pixelsToTwips(w->picture1()->height());
+    const double decade = plotW / 4;
+    Grid* g4 = w->grid4();
+    ASSERT_EQ(g4->rows(), 4);
+    EXPECT_NEAR(g4->textMatrix(0, 0).toDouble(), (3.7184 - 2.67) / 4.66 * plotH, 1e-6);
+    EXPECT_NEAR(g4->textMatrix(0, 2).toDouble(), (5 - 2.67) / 4.66 * plotH, 1e-6);
+    for (int k = 1; k <= 3; ++k) {
+        // A log dose x lies x - log10(0.1) decades right of the left edge.
+        EXPECT_NEAR(g4->textMatrix(k, 0).toDouble(), (kLines[k - 1].from + 1) * decade, 1e-6);
+        EXPECT_NEAR(g4->textMatrix(k, 1).toDouble(), (kLines[k - 1].to + 1) * decade, 1e-6);
+        EXPECT_NEAR(g4->textMatrix(k, 2).toDouble(), (kLines[k - 1].ld50 + 1) * decade, 1e-6);
+    }
+
+    // Each row position draws in its own colour and style: grey solid,
+    // light blue dashed, light green dotted.
+    const auto lines = plotLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const QColor colours[] = {QColor(128, 128, 128), QColor(0, 0, 255), QColor(0, 255, 0)};
+    const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lines[k].color, colours[k]);
+        EXPECT_EQ(lines[k].style, styles[k]);
+    }
+
+    // The legend: one row per line, the last one current, its name in the
+    // customise button's tool tip.
+    Grid* legend = w->grid3();
+    ASSERT_EQ(legend->rows(), 3);
+    EXPECT_EQ(legend->textMatrix(0, 0), u"1- Strain A"_s);
+    EXPECT_FALSE(legend->cellPicture(2, 1).isNull());
+    EXPECT_EQ(legend->row(), 2);
+    EXPECT_EQ(w->comLineColor()->toolTip(), u"Change 3- Strain C color"_s);
+
+    // "All black": every line in the plot's colour, each keeping its style.
+    QTest::mouseClick(w->checkLineBlack(), Qt::LeftButton);
+    const auto black = plotLines();
+    ASSERT_EQ(black.size(), 3u);
+    EXPECT_EQ(black[1].color, w->picture1()->palette().color(QPalette::WindowText));
+    EXPECT_EQ(black[1].style, Qt::DashLine);
+}
+
+TEST_F(RtvoutGraphTest, TooWideARangeWarnsOnceAndDrawsFifteenDecades)
+{
+    setScaleWarningShown(false); // as at the program's start
+    prompts->clear();
+    shared().comparisonGraphData.GraphLogMin = -10;
+    shared().comparisonGraphData.GraphLogMax = 8;
+    w->RedrawGraph();
+    EXPECT_EQ(w->comboCycles()->currentText(), u"15"_s);
+    EXPECT_EQ(w->findChild<QLabel*>(u"Label10"_s)->text(), u"1E-10"_s);
+    const QString warning = u"You have too wide scale range, it couldn't be drawn in one figure.\n"
+                            u"So your figure may not appear completely."_s;
+    EXPECT_EQ(prompts->messages(), QStringList{warning});
+    // Shown once while the program runs: later layouts, also of a new
+    // comparison window, stay quiet.
+    w->RedrawGraph();
+    resetWindowRegistry();
+    registerComparisonWindows();
+    w = qobject_cast<RtvoutWindow*>(window(u"Rtvout"_s));
+    fill(w);
+    shared().comparisonGraphData.GraphLogMin = -10;
+    shared().comparisonGraphData.GraphLogMax = 8;
+    w->RedrawGraph();
+    EXPECT_EQ(w->comboCycles()->currentText(), u"15"_s);
+    EXPECT_EQ(prompts->messages(), QStringList{warning});
+}
+
+TEST_F(RtvoutGraphTest, CustomisedLineReachesTheGraphAndTheBitmap)
+{
+    w->show();
+    // The second line, from its legend row, made light red and dash-dot.
+    w->grid3()->setCurrentCell(1, 0);
+    w->ComLineColor_Click();
+    auto* dialog = qobject_cast<FormCustomLine*>(existingWindow(u"FormCustomLine"_s));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(dialog->styleList()->row(), 1); // opened on the line's own look
+    EXPECT_EQ(dialog->preview()->drawColor(), QColor(0, 0, 255));
+    QTest::mouseClick(dialog->findChild<QFrame*>(u"Picture1_12"_s), Qt::LeftButton);
+    dialog->styleList()->setRow(3);
+    dialog->findChild<QPushButton*>(u"Command2"_s)->click();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(shared().comparisonGraphData.LineColors[1], QColor(255, 0, 0));
+    EXPECT_EQ(shared().comparisonGraphData.LineStyles[1], 3);
+    const auto lines = plotLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].color, QColor(255, 0, 0));
+    EXPECT_EQ(lines[1].style, Qt::DashDotLine);
+
+    // The copied figure carries the red line; no default line is red.
+    w->tab1()->setCurrentIndex(1);
+    w->findChild<QToolButton*>(u"Command10"_s)->click();
+    const QImage image = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 20);
+
+    // OK without a change writes the line's own look back unchanged.
+    w->ComLineColor_Click();
+    dialog = qobject_cast<FormCustomLine*>(existingWindow(u"FormCustomLine"_s));
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QPushButton*>(u"Command2"_s)->click();
+    EXPECT_EQ(shared().comparisonGraphData.LineColors[1], QColor(255, 0, 0));
+    EXPECT_EQ(shared().comparisonGraphData.LineStyles[1], 3);
+}
+
+TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
+{
+    w->show();
+    w->text3()->setText(u"my note"_s);
+    w->findChild<QToolButton*>(u"Command10"_s)->click(); // tables tab: the text
+    const QString expected = u"No\tLine name\tLD50\n1\tStrain A\t2.8\n2\tStrain B\t7.9\n3\tStrain C\t18\n"
+                             u"\nIndex: Strain A\nmy note"_s;
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+    QTemporaryDir dir;
+    const QString table = dir.filePath(u"table"_s);
+    const QString chart = dir.filePath(u"chart"_s);
+    prompts->push(test::Reply::file(table));
+    prompts->push(test::Reply::file(chart));
+    w->findChild<QToolButton*>(u"Command5"_s)->click();
+    QFile t(table);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly)); // saved as typed, no extension added
+    EXPECT_EQ(QString::fromUtf8(t.readAll()), expected);
+    EXPECT_EQ(w->tab1()->currentIndex(), 0); // back on the tab that was showing
+
+    // A Windows bitmap 1.5 times the graph tab, from the tab control's corner
+    // to the legend's right edge and the caption's bottom edge.
+    QFile c(chart);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    const QByteArray bytes = c.readAll();
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    const QImage image = QImage::fromData(bytes, "BMP");
+    w->tab1()->setCurrentIndex(1);
+    const QPoint corner = w->tab1()->mapFromGlobal(w->tab1()->currentWidget()->mapToGlobal(QPoint(0, 0)));
+    w->tab1()->setCurrentIndex(0);
+    const double right = pixelsToTwips(corner.x() + w->grid3()->geometry().right() + 1);
+    const double bottom = pixelsToTwips(corner.y() + w->text2()->geometry().bottom() + 1);
+    EXPECT_NEAR(image.width(), 1.5 * right * logicalDpi() / 1440, 1.0);
+    EXPECT_NEAR(image.height(), 1.5 * bottom * logicalDpi() / 1440, 1.0);
+
+    // An existing name: the overwrite question; No asks again, Cancel ends.
+    prompts->clear();
+    prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
+    prompts->pushAnswer(Answer::No);
+    prompts->push(test::Reply::cancel());
+    prompts->push(test::Reply::cancel());
+    w->findChild<QToolButton*>(u"Command5"_s)->click();
+    EXPECT_EQ(prompts->messages(), QStringList{u"File with the same name \"TABLE\" already exist.\n"
+                                               u"Do you want to replace the existing file?"_s});
+    // The table's dialog twice, then the bitmap's (cancelling the first
+    // save does not skip the second).
+    QStringList titles;
+    for (const test::Shown& shown : prompts->shown())
+        if (shown.kind == test::Shown::SaveFile)
+            titles << shown.text;
+    EXPECT_EQ(titles, (QStringList{u"Save results as spreadsheet"_s, u"Save results as spreadsheet"_s,
+                                   u"Save chart as bmp file"_s}));
+}
+
+TEST_F(RtvoutGraphTest, PrintDialogSendsTableCopiesThenGraphCopies)
+{
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    w->show();
+    w->findChild<QToolButton*>(u"Command9"_s)->click();
+    auto* dialog = qobject_cast<PrintDialog*>(existingWindow(u"print2"_s));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"Label2"_s)->text(), u"no. of copys:"_s);
+    // Both kinds in landscape at first.
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(u"Option2"_s)->isChecked());
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(u"Option3"_s)->isChecked());
+
+    dialog->findChild<QLineEdit*>(u"Text1"_s)->setText(u"2"_s);
+    dialog->findChild<QLineEdit*>(u"Text2"_s)->setText(u"3"_s);
+    dialog->findChild<QRadioButton*>(u"Option4"_s)->setChecked(true); // graph in portrait
+    dialog->findChild<QPushButton*>(u"Command1"_s)->click();
+    const QStringList files = printedFilesForTesting();
+    ASSERT_EQ(files.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const QSizeF page = mediaBox(files[i]);
+        if (i < 2)
+            EXPECT_GT(page.width(), page.height()) << i; // tables: landscape
+        else
+            EXPECT_GT(page.height(), page.width()) << i; // graph: portrait
+        EXPECT_EQ(pdfPages(files[i]), 1) << i;
+    }
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(RtvoutGraphTest, WideTablePrintsOneColumnGroupPerPage)
+{
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    // Twelve 2000-twip columns and the sort key: a landscape page of about
+    // 15840 twips takes six boxes of 2400 (limit 14340), so two groups.
+    Grid* g1 = w->grid1();
+    g1->setCols(13);
+    for (int c = 0; c < 12; ++c)
+        g1->setColWidthTwips(c, 2000);
+    g1->setColWidthTwips(12, 0);
+    commandChannel(u"RtvoutCommand"_s).send(u"5"_s);
+    const QStringList files = printedFilesForTesting();
+    ASSERT_EQ(files.size(), 1);
+    const QSizeF page = mediaBox(files[0]);
+    const double pageTwips = page.width() * 20; // points to twips
+    const int perGroup = static_cast<int>((pageTwips - 1500 - 2400) / 2400) + 1;
+    EXPECT_EQ(pdfPages(files[0]), static_cast<int>(std::ceil(12.0 / perGroup)));
+}
+
+TEST_F(RtvoutGraphTest, PictureForInspection)
+{
+    const QString path = qEnvironmentVariable("ZEM_COMPARISON_SHOT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "ZEM_COMPARISON_SHOT not set";
+    w->resize(1400, 900);
+    w->show();
+    w->tab1()->setCurrentIndex(1);
+    QTest::mouseClick(w->check1(), Qt::LeftButton);
+    QTest::mouseClick(w->check2(), Qt::LeftButton);
+    w->text2()->setText(u"Concentration (mg/l)"_s);
+    QApplication::processEvents();
+    QTest::qWait(300);
+    EXPECT_TRUE(w->grab().save(path));
+    w->RenderFigureOnCanvas();
+    EXPECT_TRUE(offscreenCanvas().image().save(path + u".canvas.png"_s));
+    if (qEnvironmentVariableIsSet("ZEM_COMPARISON_WAIT"))
+        QTest::qWait(qEnvironmentVariableIntValue("ZEM_COMPARISON_WAIT"));
+}
