@@ -359,6 +359,23 @@ TEST_F(RtvoutGraphTest, PrintDialogSendsTableCopiesThenGraphCopies)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(RtvoutGraphTest, PrinterFailingMidwayLeavesTheWindowUsable)
+{
+    // Documents cannot be opened: every copy fails.
+    setPrintFolderForTesting(u"/nonexistent-folder/for/prints"_s);
+    w->show();
+    w->findChild<QToolButton*>(u"Command9"_s)->click();
+    auto* dialog = qobject_cast<PrintDialog*>(existingWindow(u"print2"_s));
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>(u"Text1"_s)->setText(u"2"_s);
+    dialog->findChild<QPushButton*>(u"Command1"_s)->click();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    for (const QString& file : printedFilesForTesting())
+        EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(RtvoutGraphTest, WideTablePrintsOneColumnGroupPerPage)
 {
     QTemporaryDir dir;
