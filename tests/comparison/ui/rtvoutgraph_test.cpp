@@ -140,6 +140,33 @@ protected:
         return static_cast<int>(
             QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)));
     }
+    // The page contents of a PDF file: every compressed stream inflated.
+    static QByteArray pdfContents(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = f.readAll();
+        QByteArray out;
+        qsizetype at = 0;
+        while ((at = data.indexOf("stream", at)) >= 0) {
+            qsizetype begin = at + 6;
+            if (data.mid(begin, 2) == "\r\n")
+                begin += 2;
+            else if (data.at(begin) == '\n')
+                ++begin;
+            const qsizetype end = data.indexOf("endstream", begin);
+            if (end < 0)
+                break;
+            // zlib data, with the length prefix qUncompress expects.
+            QByteArray packed(4, '\0');
+            packed[0] = char(0x7f);
+            packed += data.mid(begin, end - begin);
+            out += qUncompress(packed);
+            at = end + 9;
+        }
+        return out;
+    }
     static QSizeF mediaBox(const QString& file)
     {
         QFile f(file);
@@ -232,6 +259,12 @@ TEST_F(RtvoutGraphTest, TooWideARangeWarnsOnceAndDrawsFifteenDecades)
 TEST_F(RtvoutGraphTest, CustomisedLineReachesTheGraphAndTheBitmap)
 {
     w->show();
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    commandChannel(u"RtvoutCommand"_s).send(u"6"_s);
+    ASSERT_EQ(printedFilesForTesting().size(), 1);
+    EXPECT_FALSE(pdfContents(printedFilesForTesting()[0]).contains("1 0 0 SCN")); // no line is red yet
+
     // The second line, from its legend row, made light red and dash-dot.
     w->grid3()->setCurrentCell(1, 0);
     w->ComLineColor_Click();
@@ -261,6 +294,11 @@ TEST_F(RtvoutGraphTest, CustomisedLineReachesTheGraphAndTheBitmap)
         for (int x = 0; x < image.width(); ++x)
             red += image.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 20);
+
+    // The printed figure draws the line in its new colour.
+    commandChannel(u"RtvoutCommand"_s).send(u"6"_s);
+    ASSERT_EQ(printedFilesForTesting().size(), 2);
+    EXPECT_TRUE(pdfContents(printedFilesForTesting()[1]).contains("1 0 0 SCN"));
 
     // OK without a change writes the line's own look back unchanged.
     w->ComLineColor_Click();
