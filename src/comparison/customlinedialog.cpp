@@ -15,6 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace zem {
@@ -224,7 +228,8 @@ void FormCustomLine::Command1_Click()
 {
     // The colour dialog starts on the line's stored colour, not on what was
     // picked so far here.
-    const std::optional<QColor> chosen = prompts().colorWithTitle(this, storedLineColor(legendLine()), u"Change line color"_s);
+    const std::optional<QColor> chosen =
+        prompts().colorWithTitle(this, storedLineColor(legendLine()), u"Change line color"_s);
     if (!chosen || !chosen->isValid())
         return;
     m_picture2->setDrawColor(*chosen);
