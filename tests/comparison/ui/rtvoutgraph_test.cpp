@@ -450,6 +450,19 @@ TEST_F(RtvoutGraphTest, PictureForInspection)
     EXPECT_TRUE(w->grab().save(path));
     w->RenderFigureOnCanvas();
     EXPECT_TRUE(offscreenCanvas().image().save(path + u".canvas.png"_s));
+    // The two dialogs of the window.
+    w->findChild<QToolButton*>(u"Command9"_s)->click();
+    QWidget* print = existingWindow(u"print2"_s);
+    ASSERT_TRUE(print);
+    QApplication::processEvents();
+    EXPECT_TRUE(print->grab().save(path + u".print2.png"_s));
+    print->findChild<QPushButton*>(u"Command2"_s)->click();
+    w->ComLineColor_Click();
+    QWidget* custom = existingWindow(u"FormCustomLine"_s);
+    ASSERT_TRUE(custom);
+    QTest::mouseClick(custom->findChild<QFrame*>(u"Picture1_4"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(custom->grab().save(path + u".customline.png"_s));
     if (qEnvironmentVariableIsSet("ZEM_COMPARISON_WAIT"))
         QTest::qWait(qEnvironmentVariableIntValue("ZEM_COMPARISON_WAIT"));
 }
