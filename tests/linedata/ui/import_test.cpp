@@ -4,6 +4,7 @@
 
 #include "linedata/exceloptions.h"
 #include "linedata/fileoptions.h"
+#include "linedata/linedatafile.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
@@ -29,6 +30,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -295,6 +299,75 @@ TEST_F(ImportTest, TextImportOfEachDataTypeAndControlMode)
         EXPECT_GE(child<Grid>(main, "Grid2")->rows(), 2) << label.toStdString();
         EXPECT_EQ(child<QWidget>(main, "CommandCalc")->isEnabled(), c.dataType == 2 && !c.perTreatment) << label.toStdString();
     }
+}
+
+// Each imported entry goes to its place in dose order at once: equal doses
+// keep their order of arrival with the controls first, the fixed columns
+// of every row keep their look, and a sheet opened out of order is put in
+// order by its next entry.
+TEST_F(ImportTest, EntriesTakeTheirPlaceInDoseOrder)
+{
+    struct Record {
+        QString marker;
+        double dose;
+        int responded;
+    };
+    std::vector<Record> records;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> dose(0, 6), responded(0, 20), control(0, 3);
+    QByteArray content;
+    for (int i = 0; i < 60; ++i) {
+        const Record r{control(rng) == 0 ? u"C"_s : u"T"_s, dose(rng) * 2.5 + 0.5, responded(rng)};
+        records.push_back(r);
+        content += QStringLiteral("%1,%2,20,%3\n").arg(r.marker).arg(r.dose).arg(r.responded).toLatin1();
+    }
+    // Expected: ascending dose, the controls before the treated at a dose,
+    // and otherwise the file's order.
+    std::vector<Record> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), [](const Record& a, const Record& b) {
+        if (a.dose != b.dose)
+            return a.dose < b.dose;
+        return a.marker == u"C"_s && b.marker == u"T"_s;
+    });
+    QStringList markers, doses, responses;
+    for (const Record& r : expected) {
+        markers << r.marker;
+        doses << QString::number(r.dose);
+        responses << QString::number(r.responded);
+    }
+
+    layOutLine(1, true);
+    importFile(writeText(u"mixed.txt"_s, content));
+    EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(column(0), markers);
+    EXPECT_EQ(column(1), doses);
+    EXPECT_EQ(column(3), responses);
+    for (int r = 1; r < grid1()->rows(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            ASSERT_NE(grid1()->item(r, c), nullptr) << r;
+            EXPECT_EQ(grid1()->item(r, c)->flags(), Qt::ItemIsEnabled) << r << " " << c;
+        }
+
+    // A sheet that came out of order from a file: the next entry sorts it.
+    const int last = grid1()->cols() - 1;
+    const QString firstKey = grid1()->textMatrix(1, last);
+    for (int c = 0; c <= last; ++c) {
+        const QString a = grid1()->textMatrix(1, c);
+        grid1()->setTextMatrix(1, c, grid1()->textMatrix(grid1()->rows() - 2, c));
+        grid1()->setTextMatrix(grid1()->rows() - 2, c, a);
+    }
+    const QString path = dir.filePath(u"unordered.zem"_s);
+    const LineOptions o = options->options();
+    ASSERT_FALSE(WriteLineDataFile(path, o, *grid1(), InfoSheet()).has_value());
+    QString error;
+    ASSERT_TRUE(main->ReadLineDataFile(path, u"unordered"_s, &error)) << error.toStdString();
+    EXPECT_EQ(grid1()->textMatrix(grid1()->rows() - 2, last), firstKey);
+    box("TextDose")->setText(u"100"_s);
+    box("Text1input")->setText(u"20"_s);
+    box("Text2input")->setText(u"20"_s);
+    commandChannel(u"MainCommand"_s).send(u"8"_s);
+    doses.append(u"100"_s);
+    EXPECT_EQ(column(1), doses);
 }
 
 TEST_F(ImportTest, TextImportStopsAtAnUnreadableRecordOrARefusedOne)
