@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -49,29 +50,26 @@ Decimal toDecimal15Printed(double magnitude)
 }
 
 // v * 10^k to the nearest integer (ties to even on the exact product), for
-// |k| <= 22; `ok` false when the result would not be told exactly.
+// |k| <= 22; `ok` false when the product is outside [10^14, 10^15), and the
+// result then tells which way the exponent was missed (-1 or +1).
 std::int64_t scaledToInteger(double v, int k, bool& ok)
 {
-    double q = 0, correction = 0;
-    if (k >= 0) {
-        const double P = kExactPowers[k];
-        q = v * P;
-        correction = std::fma(v, P, -q); // the product's rounding error, exactly
-    } else {
-        const double P = kExactPowers[-k];
-        q = v / P;
-        correction = std::fma(-q, P, v); // the division's remainder, exactly
-    }
+    const double P = kExactPowers[k >= 0 ? k : -k];
+    const double q = k >= 0 ? v * P : v / P;
     if (!(q >= 1e14 && q < 1e15)) {
-        // The estimated exponent was off by one: the caller tries again.
         ok = false;
         return q < 1e14 ? -1 : 1;
     }
-    double n = std::nearbyint(q);
+    // Nearest integer, ties to even: q is below 2^52.
+    constexpr double kShift = 4503599627370496.0; // 2^52
+    double n = (q + kShift) - kShift;
     const double fraction = q - n; // exact
-    if (std::fabs(fraction) == 0.5 && correction != 0) {
-        // A tie only for the rounded product: the error decides.
-        n = correction > 0 ? q + 0.5 : q - 0.5;
+    if (fraction == 0.5 || fraction == -0.5) {
+        // A tie only for the rounded product or quotient: its rounding
+        // error, exactly, decides.
+        const double correction = k >= 0 ? std::fma(v, P, -q) : std::fma(-q, P, v);
+        if (correction != 0)
+            n = correction > 0 ? q + 0.5 : q - 0.5;
     }
     ok = true;
     return static_cast<std::int64_t>(n);
@@ -87,7 +85,12 @@ Decimal toDecimal15(double v)
         return d;
     }
     if (a >= 1e-7 && a < 1e37) {
-        int e = static_cast<int>(std::floor(std::log10(a)));
+        // floor(log10(a)) from the binary exponent, at most one too small;
+        // a miss by one is found and mended below.
+        const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+        int e = (binaryExponent * 78913) >> 18;
+        if (e + 1 >= -22 && e + 1 <= 22 && a >= (e + 1 >= 0 ? kExactPowers[e + 1] : 1 / kExactPowers[-(e + 1)]))
+            ++e;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int k = 14 - e;
             if (k < -22 || k > 22)
@@ -452,6 +455,15 @@ double fixedPatternValue(double value, int decimals)
         return 0;
     const double magnitude = decimalToDouble(static_cast<std::int64_t>(*units), -decimals);
     return d.negative ? -magnitude : magnitude;
+}
+
+QString plainTextCut(double value, int characters)
+{
+    if (!std::isfinite(value))
+        return {};
+    Buffer b;
+    writePlain(toDecimal15(value), b);
+    return QString::fromLatin1(b.data, std::min(b.size, std::max(0, characters)));
 }
 
 QString plainText(double value)

@@ -12,6 +12,9 @@ namespace zem {
 // ("2.5E-06", "1E+20"). Zero is "0". A NaN or infinity gives an empty text.
 QString plainText(double value);
 
+// plainText(value).left(characters), without the whole text.
+QString plainTextCut(double value, int characters);
+
 // The double that plainText shows: the value rounded to 15 significant digits.
 double roundTo15(double value);
 

@@ -110,7 +110,7 @@ ResponseEstimate responseForDose(const FittedLine& line, double dose)
     const double y = (line.Slope * x + line.MeanProbit) - line.MeanLogDose * line.Slope;
     out.doseValid = true;
     out.probit = y;
-    out.percentText = ProbitToPercent(plainText(y));
+    out.percentText = ProbitToPercentOf(y);
     const std::optional<double> percent = readNumber(out.percentText);
     if (!percent) {
         out.outOfScale = true;

@@ -259,8 +259,10 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
     }
 
     // Weighted passes.
-    const QString undefinedMessage = lines({QStringLiteral("The weighted fit of your data has no defined slope"),
-                                            QStringLiteral("so your data can't be calculated")});
+    auto undefinedMessage = [] {
+        return lines({QStringLiteral("The weighted fit of your data has no defined slope"),
+                      QStringLiteral("so your data can't be calculated")});
+    };
     std::vector<double> deviation(static_cast<std::size_t>(n), 0.0);
     // The working-probit calculator rewrites its percentage box the same way
     // on every call; do it once per dose. No value: the box holds no number,
@@ -299,7 +301,7 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
         ++result.passes;
         line.SumNW = sumNW;
         if (!(sumNW > 0))
-            return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage);
+            return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage());
         line.MeanLogDose = sNwx / sumNW;
         line.MeanProbit = sNwy / sumNW;
         line.Sxx = sNwxx - sNwx * sNwx / sumNW;
@@ -307,7 +309,7 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
         sxy = sNwxy - sNwx * sNwy / sumNW;
         // No spread of dose left among the weighted groups.
         if (!(line.Sxx > 1e-12 * sNwxx) || !(line.Sxx > 0))
-            return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage);
+            return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage());
         line.Slope = sxy / line.Sxx;
         if (unsettled && extraPasses < kMaxExtraPasses) {
             ++extraPasses;
@@ -319,14 +321,14 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
     if (!result.converged)
         result.convergenceNote = notConvergedNoteText();
     if (line.Slope == 0 || !std::isfinite(line.Slope))
-        return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage);
+        return refuse(std::move(result), LineFitStatus::UndefinedLine, undefinedMessage());
 
     // Final expected values.
     for (int j = 0; j < n; ++j) {
         const auto uj = static_cast<std::size_t>(j);
         const double expected = (xRounded[uj] - line.MeanLogDose) * line.Slope + line.MeanProbit;
         result.doseTable[uj][6] = formatPattern(expected, kFourDecimals);
-        result.doseTable[uj][5] = ProbitToPercent(plainText(expected));
+        result.doseTable[uj][5] = ProbitToPercentOf(expected);
     }
 
     // Heterogeneity.

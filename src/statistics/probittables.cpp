@@ -252,21 +252,21 @@ std::optional<double> probitOfPercentValue(double percent, bool engineMode)
     return roundTo15(*probit.value);
 }
 
-QString ProbitToPercent(const QString& probitText)
+namespace {
+
+// The percentage of a probit read from the box; the box's text as written.
+QString percentOfProbit(double y)
 {
-    const QString text = probitText.left(kProbitBoxMaxLength);
-    if (text.isEmpty())
-        return QString();
-    const std::optional<double> number = readNumber(text);
-    if (!number)
-        return QString();
-    const double y = *number;
     if (y < 1.9096 || y > 8.0902)
         return outOfScale();
 
     std::optional<double> r;
     if (y >= kMid[1] && y <= kMid[99]) {
-        for (int i = 2; i <= 99; ++i) {
+        // The entries rise: only the bucket or two that hold y can answer;
+        // the last one that holds it wins.
+        const auto it = std::lower_bound(kMid.begin() + 1, kMid.begin() + 100, y);
+        const int at = static_cast<int>(it - kMid.begin());
+        for (int i = std::max(2, at); i <= std::min(99, at + 1); ++i) {
             if (kMid[i - 1] <= y && y <= kMid[i])
                 r = (y - kMid[i]) * (-1) / (kMid[i - 1] - kMid[i]) + i;
         }
@@ -285,7 +285,30 @@ QString ProbitToPercent(const QString& probitText)
     if (!r)
         return QString();
     // Cut, not rounded.
-    return plainText(*r).left(kProbitBoxMaxLength);
+    return plainTextCut(*r, kProbitBoxMaxLength);
+}
+
+} // namespace
+
+QString ProbitToPercent(const QString& probitText)
+{
+    const QString text = probitText.left(kProbitBoxMaxLength);
+    if (text.isEmpty())
+        return QString();
+    const std::optional<double> number = readNumber(text);
+    if (!number)
+        return QString();
+    return percentOfProbit(*number);
+}
+
+QString ProbitToPercentOf(double probit)
+{
+    if (!std::isfinite(probit))
+        return QString();
+    const std::optional<double> number = cutPlainTextValue(probit, kProbitBoxMaxLength);
+    if (!number)
+        return QString();
+    return percentOfProbit(*number);
 }
 
 QString RewriteWorkingPercentText(const QString& percentText)

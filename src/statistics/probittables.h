@@ -20,6 +20,9 @@ QString PercentToProbit(const QString& percentText, bool engineMode = true);
 // 1.9096..8.0902; an empty text gives an empty result.
 QString ProbitToPercent(const QString& probitText);
 
+// ProbitToPercent(plainText(probit)): the probit as its box would show it.
+QString ProbitToPercentOf(double probit);
+
 struct WorkingProbitResult {
     QString workingProbit;       // empty when there is no table row
     QString weightingCoefficient;

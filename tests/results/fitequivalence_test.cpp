@@ -78,7 +78,8 @@ TEST(NumberTextOnNumbers, RoundingAndCutsGiveWhatTheTextsRead)
             && std::signbit(roundTo15(v)) == std::signbit(ref::roundTo15(v))
             && fixedPatternValue(v, 4) == ref::readNumber(ref::formatPattern(v, QStringLiteral("0.0000"))).value_or(0)
             && cutPlainTextValue(v, 7) == ref::readNumber(text.left(7))
-            && cutPlainTextValue(v, 4) == ref::readNumber(text.left(4)) && readNumber(text) == ref::readNumber(text);
+            && cutPlainTextValue(v, 4) == ref::readNumber(text.left(4)) && readNumber(text) == ref::readNumber(text)
+            && plainTextCut(v, 7) == text.left(7);
         bool patternsSame = true;
         for (const QString& p : patterns)
             patternsSame = patternsSame && formatPattern(v, p) == ref::formatPattern(v, p);
@@ -119,6 +120,9 @@ TEST(NumberTextOnNumbers, ConverterAnswersReadAsTheirNumbers)
         const double y = i / 10000.0;
         const QString yText = ref::plainText(y);
         EXPECT_EQ(ProbitToPercent(yText), ref::ProbitToPercent(yText));
+        // A probit with all its digits goes into the box cut to 7 characters.
+        const double yLong = y + 0.0000123456789;
+        EXPECT_EQ(ProbitToPercentOf(yLong), ref::ProbitToPercent(ref::plainText(yLong)));
         for (const double p : {0.0, 0.1, 37.5, 99.9, 100.0}) {
             const QString pText = ref::plainText(p);
             const WorkingProbitResult t = ref::ComputeWorkingProbit(yText, pText);
