@@ -597,7 +597,13 @@ void MainWindow::appendEntry(const EntryVerdict& verdict)
         for (int c = 2; c <= last; ++c)
             Grid1->setCellBackColor(row, c, controlCellColor());
     Grid1->setTextMatrix(row, last, verdict.sortKey);
-    if (m_entriesInOrder) {
+    if (m_entryBatch) {
+        // Sorted once when the batch ends (finishEntryBatch): a stable sort
+        // of the entries in their order of arrival puts each one where its
+        // own insertion would have.
+        if (row > 1 && sortKeyLess(verdict.sortKey, Grid1->textMatrix(row - 1, last)))
+            m_entriesInOrder = false;
+    } else if (m_entriesInOrder) {
         // After the entries of equal key, as a stable sort puts it.
         int lo = 1, hi = row;
         while (lo < hi) {
@@ -615,6 +621,23 @@ void MainWindow::appendEntry(const EntryVerdict& verdict)
         m_entriesInOrder = true;
     }
     Grid1->setRows(Grid1->rows() + 1); // the new, empty input row
+}
+
+void MainWindow::startEntryBatch() { m_entryBatch = true; }
+
+void MainWindow::finishEntryBatch()
+{
+    m_entryBatch = false;
+    if (m_entriesInOrder)
+        return;
+    const int last = Grid1->cols() - 1;
+    Grid1->sortRows(1, [this, last](int a, int b) {
+        // The input row stays last.
+        if (a == Grid1->rows() - 1 || b == Grid1->rows() - 1)
+            return b == Grid1->rows() - 1 && a != b;
+        return sortKeyLess(Grid1->textMatrix(a, last), Grid1->textMatrix(b, last));
+    });
+    m_entriesInOrder = true;
 }
 
 bool MainWindow::entriesInSortOrder() const
@@ -675,6 +698,11 @@ void MainWindow::ValidateAndAddEntry()
 {
     const EntryVerdict verdict = checkBulkEntry(currentBoxes()); // may throw
     if (!verdict.accepted) {
+        // The sheet is in order before anyone sees it.
+        if (m_entryBatch) {
+            finishEntryBatch();
+            startEntryBatch();
+        }
         if (verdict.showSheetFirst) {
             // A bulk import hides the sheet while it works.
             Grid1->show();
@@ -713,6 +741,7 @@ void MainWindow::ClearDataSheet()
     Grid1->setRows(2);
     Grid1->setCols(3);
     m_entriesInOrder = true;
+    m_entryBatch = false;
     ImportPath.clear();
     RowRejected = 0;
     Grid1->clearTexts();

@@ -152,6 +152,11 @@ private:
     void rebuildCalcSheet();
     bool isEntryRow(int row) const;
     bool entriesInSortOrder() const;
+    // Between these two, entries are appended and sorted once at the end
+    // (or before a refusal's message shows the sheet): the bulk readers
+    // that run without a pause take their entries this way.
+    void startEntryBatch();
+    void finishEntryBatch();
 
     bool TextDose_KeyDown(QKeyEvent* event);
     bool Text1input_KeyDown(QKeyEvent* event);
@@ -199,6 +204,7 @@ private:
     // to its place. False only after a file put its rows in another order,
     // until the next entry sorts the sheet.
     bool m_entriesInOrder = true;
+    bool m_entryBatch = false;
     bool m_checkingLeave = false;
     bool m_shownOnce = false;
 

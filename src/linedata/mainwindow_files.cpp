@@ -231,12 +231,14 @@ void MainWindow::ReadVersion1File(const QString& path, const QString& title)
     };
 
     CheckCo->setChecked(false);
+    startEntryBatch();
     std::optional<QString> problem = convert(file.treated, Version1TreatedFirstRow, false);
     // The control block counts only where each dose has its own control;
     // with a common control its entries are the treated block's "control"
     // pairs.
     if (!problem && shared().dataSheetLayout.ControlPerTreatmentMode)
         problem = convert(file.control, Version1ControlFirstRow, true);
+    finishEntryBatch();
     CheckCo->setChecked(false);
     if (problem) {
         fail(*problem);

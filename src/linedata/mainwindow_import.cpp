@@ -147,6 +147,7 @@ void MainWindow::ImportTextFile()
 
     const EntryBoxWidgets boxes(this);
     bool refused = false;
+    startEntryBatch();
     for (const TextImportRecord& record : read.records) {
         CheckCo->setChecked(false);
         boxes.dose->setText(record.dose);
@@ -166,6 +167,7 @@ void MainWindow::ImportTextFile()
             break;
         }
     }
+    finishEntryBatch();
 
     boxes.dose->clear();
     boxes.value1->clear();

@@ -189,7 +189,8 @@ void Grid::moveLastRowTo(int row)
     const int height = rowHeight(last);
     removeRow(last);
     insertRow(row);
-    setRowHeight(row, height);
+    if (rowHeight(row) != height)
+        setRowHeight(row, height);
     for (int c = 0; c < columnCount(); ++c)
         setItem(row, c, taken[static_cast<std::size_t>(c)]);
     applyFixedLook(row, row + 1);
