@@ -207,6 +207,22 @@ private:
     Grid& m_grid;
 };
 
+// A row kept from the last rebuild made like a new one, before the rebuild
+// writes it: no texts beyond the layout's columns, and no colours but those
+// the rebuild sets again.
+void clearCalcRowLook(Grid& calcSheet, int r, bool perTreatment, int columns)
+{
+    for (int c = 0; c < calcSheet.cols(); ++c) {
+        if (c >= columns && !calcSheet.textMatrix(r, c).isEmpty())
+            calcSheet.setTextMatrix(r, c, QString());
+        const bool painted = perTreatment ? c == 3 : (c >= 1 && c < columns);
+        if (!painted && calcSheet.cellBackColor(r, c).isValid())
+            calcSheet.setCellBackColor(r, c, QColor());
+        if (c != columns - 1 && calcSheet.cellForeColor(r, c).isValid())
+            calcSheet.setCellForeColor(r, c, QColor());
+    }
+}
+
 } // namespace
 
 CalcSheetOptions currentCalcSheetOptions(int inputDataType, bool weightingTickedAndEnabled,
@@ -243,9 +259,12 @@ CalcSheetModel computeCalcSheet(const QVector<DataSheetEntry>& entries, const Ca
     return options.controlPerTreatment ? computePerTreatment(entries, options) : computeCommon(entries, options);
 }
 
-void ResetCalcSheet(Grid& calcSheet, bool perTreatment)
+void ResetCalcSheet(Grid& calcSheet, bool perTreatment) { ResetCalcSheet(calcSheet, perTreatment, true); }
+
+void ResetCalcSheet(Grid& calcSheet, bool perTreatment, bool cutRows)
 {
-    calcSheet.setRows(2);
+    if (cutRows)
+        calcSheet.setRows(2);
     for (int c = 0; c < calcSheet.cols(); ++c) {
         calcSheet.setTextMatrix(1, c, QString());
         calcSheet.setCellForeColor(1, c, QColor());
@@ -269,7 +288,10 @@ bool RebuildCalcSheet(Grid& dataSheet, Grid& calcSheet, const CalcSheetOptions& 
     QuietGrid quietCalc(calcSheet);
     if (calcSheet.cols() < columns)
         calcSheet.setCols(columns);
-    ResetCalcSheet(calcSheet, model.perTreatment);
+
+    // Row 1 as the reset leaves it.
+    const int keptRows = calcSheet.rows();
+    ResetCalcSheet(calcSheet, model.perTreatment, false);
 
     if (!entries.isEmpty()) {
         // Stripes of the treated entries (common layout only).
@@ -282,13 +304,17 @@ bool RebuildCalcSheet(Grid& dataSheet, Grid& calcSheet, const CalcSheetOptions& 
                 dataSheet.setCellBackColor(static_cast<int>(i) + 1, c, back);
         }
 
-        // Row 1 was shaded by the reset; the rows after it are new.
+        // The rows after row 1 are written as new ones: rows kept from the
+        // last rebuild lose what a new row would not have.
         calcSheet.setRows(static_cast<int>(model.rows.size()) + 1);
-        const QColor normal = calcSheet.cellForeColor(1, 1);
+        const int reused = std::min(keptRows, calcSheet.rows());
+        const QColor normal; // the reset's fore colour
         for (qsizetype k = 0; k < model.rows.size(); ++k) {
             const int r = static_cast<int>(k) + 1;
             const CalcSheetRow& row = model.rows.at(k);
             if (k >= 1) {
+                if (r < reused)
+                    clearCalcRowLook(calcSheet, r, model.perTreatment, columns);
                 if (model.perTreatment) {
                     calcSheet.setCellBackColor(r, 3, calcControlColor());
                 } else {
@@ -301,6 +327,8 @@ bool RebuildCalcSheet(Grid& dataSheet, Grid& calcSheet, const CalcSheetOptions& 
                 calcSheet.setTextMatrix(r, c, row.cells.at(c));
             calcSheet.setCellForeColor(r, corrected, row.correctedRed ? rejectedTextColor() : normal);
         }
+    } else {
+        calcSheet.setRows(2);
     }
 
     if (dataSheet.cols() > 2)

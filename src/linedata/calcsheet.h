@@ -81,6 +81,8 @@ CalcSheetModel computeCalcSheet(const QVector<DataSheetEntry>& entries, const Ca
 // Cuts the sheet to its header and row 1, empties row 1 and shades its
 // control cells.
 void ResetCalcSheet(Grid& calcSheet, bool perTreatment);
+// The same, keeping the rows after row 1 when cutRows is false.
+void ResetCalcSheet(Grid& calcSheet, bool perTreatment, bool cutRows);
 
 // Rebuilds the calculation sheet from the data sheet, repaints the data
 // sheet's stripes and makes column 2 its current column. Returns whether

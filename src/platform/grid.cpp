@@ -15,6 +15,38 @@ namespace zem {
 namespace {
 const int kBackRole = Qt::UserRole + 1; // a back colour set by the program
 const int kForeRole = Qt::UserRole + 2;
+
+// A cell that also keeps its two colours at hand, so that asking for them
+// (the sheets' rebuilds ask for every row's) reads no item data.
+class GridItem final : public QTableWidgetItem {
+public:
+    static constexpr int Type = QTableWidgetItem::UserType + 1;
+    GridItem()
+        : QTableWidgetItem(Type)
+    {
+    }
+    QColor back;
+    QColor fore;
+};
+
+GridItem* gridItem(QTableWidgetItem* it) { return it && it->type() == GridItem::Type ? static_cast<GridItem*>(it) : nullptr; }
+const GridItem* gridItem(const QTableWidgetItem* it)
+{
+    return it && it->type() == GridItem::Type ? static_cast<const GridItem*>(it) : nullptr;
+}
+
+QColor backOf(const QTableWidgetItem* it)
+{
+    if (const GridItem* g = gridItem(it))
+        return g->back;
+    return it ? it->data(kBackRole).value<QColor>() : QColor();
+}
+QColor foreOf(const QTableWidgetItem* it)
+{
+    if (const GridItem* g = gridItem(it))
+        return g->fore;
+    return it ? it->data(kForeRole).value<QColor>() : QColor();
+}
 }
 
 Grid::Grid(QWidget* parent)
@@ -65,7 +97,7 @@ QTableWidgetItem* Grid::itemAt(int row, int col)
         return nullptr;
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem();
+        it = new GridItem();
         const bool fixed = row < m_fixedRows || col < m_fixedCols;
         if (fixed) {
             it->setFlags(Qt::ItemIsEnabled);
@@ -112,8 +144,7 @@ void Grid::setTextMatrix(int row, int col, const QString& text)
 
 QColor Grid::cellBackColor(int row, int col) const
 {
-    const QTableWidgetItem* it = itemAtConst(row, col);
-    return it ? it->data(kBackRole).value<QColor>() : QColor();
+    return backOf(itemAtConst(row, col));
 }
 
 void Grid::setCellBackColor(int row, int col, const QColor& color)
@@ -121,6 +152,10 @@ void Grid::setCellBackColor(int row, int col, const QColor& color)
     QTableWidgetItem* it = itemAt(row, col);
     if (!it)
         return;
+    if (color.isValid() && backOf(it) == color)
+        return; // already so
+    if (GridItem* g = gridItem(it))
+        g->back = color;
     it->setData(kBackRole, color);
     const bool fixed = row < m_fixedRows || col < m_fixedCols;
     if (color.isValid())
@@ -131,8 +166,7 @@ void Grid::setCellBackColor(int row, int col, const QColor& color)
 
 QColor Grid::cellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* it = itemAtConst(row, col);
-    return it ? it->data(kForeRole).value<QColor>() : QColor();
+    return foreOf(itemAtConst(row, col));
 }
 
 void Grid::setCellForeColor(int row, int col, const QColor& color)
@@ -140,6 +174,10 @@ void Grid::setCellForeColor(int row, int col, const QColor& color)
     QTableWidgetItem* it = itemAt(row, col);
     if (!it)
         return;
+    if (foreOf(it) == color)
+        return; // already so (the fore colour is only ever set here)
+    if (GridItem* g = gridItem(it))
+        g->fore = color;
     it->setData(kForeRole, color);
     it->setForeground(color.isValid() ? QBrush(color) : QBrush());
 }
@@ -253,7 +291,7 @@ void Grid::applyFixedLook(int fromRow, int toRow)
     auto look = [this](int r, int c) {
         QTableWidgetItem* it = itemAt(r, c);
         it->setFlags(Qt::ItemIsEnabled);
-        if (!it->data(kBackRole).value<QColor>().isValid())
+        if (!backOf(it).isValid())
             it->setBackground(palette().button());
     };
     for (int r = fromRow; r < std::min(m_fixedRows, toRow); ++r)
