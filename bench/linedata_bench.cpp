@@ -2,8 +2,9 @@
 // a data file, the text import and the worksheet import.
 //
 //   BM_OpenFile/20000          Open of a 20,000-entry data file to the filled
-//                              sheets; counter "rss_mb" is the process's
-//                              resident size after the open
+//                              sheets; counters "rss_before_mb" and "rss_mb":
+//                              the resident size of a fresh process of this
+//                              program before and after one open
 //   BM_SaveFile/20000          Save of that line over its file
 //   BM_TextImport/10000        a text file of 10,000 records into an empty line
 //   BM_WorksheetImport/2000    a 2,000-row worksheet, its ticks run back to
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -167,8 +170,20 @@ void BM_OpenFile(benchmark::State& state)
         if (!g_main->ReadLineDataFile(path, QStringLiteral("line"), &error))
             state.SkipWithError("the data file was refused");
     }
-    state.counters["rss_mb"] = residentMegabytes();
     checkNoPrompt(state);
+    // Resident size: the open once in a fresh process of this program,
+    // measured there after the open (this process has written the file).
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zem-open-once"), path});
+    if (child.waitForFinished(60000) && child.exitCode() == 0) {
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() >= 2) {
+            state.counters["rss_before_mb"] = figures[0].toDouble();
+            state.counters["rss_mb"] = figures[1].toDouble();
+            if (figures.size() > 2)
+                state.counters["rss_trimmed_mb"] = figures[2].toDouble();
+        }
+    }
 }
 
 void BM_SaveFile(benchmark::State& state)
@@ -323,6 +338,19 @@ int main(int argc, char** argv)
     g_main->show();
     layOutLine();
     QCoreApplication::processEvents();
+
+    if (argc == 3 && QByteArray(argv[1]) == "--zem-open-once") {
+        // The child of BM_OpenFile: the resident size before and after one open.
+        const double before = residentMegabytes();
+        QString error;
+        if (!g_main->ReadLineDataFile(QString::fromLocal8Bit(argv[2]), QStringLiteral("line"), &error))
+            return 1;
+        QCoreApplication::processEvents();
+        const double after = residentMegabytes();
+        malloc_trim(0);
+        std::printf("%.1f %.1f %.1f\n", before, after, residentMegabytes());
+        return 0;
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

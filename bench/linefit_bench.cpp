@@ -24,15 +24,17 @@ namespace {
 
 using zem::FitDoseRow;
 
-// A line of `doses` doses spread over two decades, 50 individuals each,
-// responses drawn from a probit line with a random slope and LD50.
+// A line of `doses` doses spread over two to three decades (so that its fit
+// takes about 9 weighted passes, as a typical line does), 50 individuals
+// each, responses drawn from a probit line with a random slope and LD50.
 std::vector<FitDoseRow> randomLine(int doses, std::mt19937_64& rng)
 {
     std::uniform_real_distribution<double> slope(1.5, 4.0), centre(0.6, 1.4);
-    const double b = slope(rng), m = centre(rng);
+    const double span = doses <= 6 ? 2.0 : doses <= 40 ? 3.0 : 2.6;
+    const double b = slope(rng), m = centre(rng) * span / 2;
     std::vector<FitDoseRow> out;
     for (int i = 0; i < doses; ++i) {
-        const double x = 2.0 * i / (doses - 1);
+        const double x = span * i / (doses - 1);
         const double p = 0.5 * std::erfc(-(b * (x - m)) / std::sqrt(2.0));
         std::binomial_distribution<int> draw(50, p);
         int r = draw(rng);
