@@ -1,4 +1,5 @@
-// The whole Calculate path in the real windows (offscreen): a 40-dose line
+// The whole Calculate path in the real windows (offscreen, or under X with
+// QT_QPA_PLATFORM=xcb): a 40-dose line
 // in the main window, the Calculate button pressed, the fit, the results
 // window made, filled (per-dose table, statistics, LD table, column widths)
 // and shown in the main window's place. Between runs the back button
@@ -123,7 +124,9 @@ BENCHMARK(BM_CalculateToPaintedResults)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under X).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto prompts = std::make_unique<SilentPrompts>();
     g_prompts = prompts.get();

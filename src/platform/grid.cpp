@@ -27,6 +27,14 @@ public:
     }
     QColor back;
     QColor fore;
+    // A back colour set by the program is drawn from `back`: no brush is
+    // stored for it in every cell.
+    QVariant data(int role) const override
+    {
+        if (role == Qt::BackgroundRole && back.isValid())
+            return QBrush(back);
+        return QTableWidgetItem::data(role);
+    }
 };
 
 GridItem* gridItem(QTableWidgetItem* it) { return it && it->type() == GridItem::Type ? static_cast<GridItem*>(it) : nullptr; }
@@ -154,10 +162,15 @@ void Grid::setCellBackColor(int row, int col, const QColor& color)
         return;
     if (color.isValid() && backOf(it) == color)
         return; // already so
-    if (GridItem* g = gridItem(it))
-        g->back = color;
-    it->setData(kBackRole, color);
     const bool fixed = row < m_fixedRows || col < m_fixedCols;
+    if (GridItem* g = gridItem(it)) {
+        g->back = color;
+        if (!color.isValid())
+            it->setBackground(fixed ? palette().button() : QBrush());
+        it->setData(kBackRole, color); // the view draws the cell again
+        return;
+    }
+    it->setData(kBackRole, color);
     if (color.isValid())
         it->setBackground(color);
     else
