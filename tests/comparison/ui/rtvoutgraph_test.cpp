@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,17 @@ TEST_F(RtvoutGraphTest, CommonScaleAxesCoordinatesAndLegend)
     EXPECT_FALSE(legend->cellPicture(2, 1).isNull());
     EXPECT_EQ(legend->row(), 2);
     EXPECT_EQ(w->comLineColor()->toolTip(), u"Change 3- Strain C color"_s);
+
+    // A name wider than the legend's first column widens it to the text's
+    // width and 180 twips; a later shorter set of names leaves it wide.
+    const QString longName = u"A strain with a rather long name from the field"_s;
+    w->grid1()->setTextMatrix(2, 1, longName);
+    w->RedrawGraph();
+    const double wide = pixelsToTwips(QFontMetricsF(w->font()).horizontalAdvance(u"2- "_s + longName)) + 180;
+    EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
+    w->grid1()->setTextMatrix(2, 1, u"B"_s);
+    w->RedrawGraph();
+    EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
 
     // "All black": every line in the plot's colour, each keeping its style.
     QTest::mouseClick(w->checkLineBlack(), Qt::LeftButton);
