@@ -577,7 +577,32 @@ std::optional<double> cutPlainTextValue(double value, int characters)
     Buffer b;
     writePlain(d, b);
     const int n = std::min(b.size, std::max(0, characters));
-    return readNumberText(QLatin1StringView(b.data, n));
+    // A plain decimal reads straight from its digits; the exponent form
+    // goes through the reader.
+    std::int64_t digits = 0;
+    int decimals = 0, count = 0;
+    bool point = false;
+    int i = b.data[0] == '-' ? 1 : 0;
+    for (; i < n; ++i) {
+        const char c = b.data[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return readNumberText(QLatin1StringView(b.data, n));
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    if (count > 15)
+        return readNumberText(QLatin1StringView(b.data, n));
+    if (digits == 0)
+        return 0.0;
+    const double magnitude = decimalToDouble(digits, -decimals);
+    return b.data[0] == '-' ? -magnitude : magnitude;
 }
 
 
