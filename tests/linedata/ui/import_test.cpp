@@ -323,12 +323,13 @@ TEST_F(ImportTest, EntriesTakeTheirPlaceInDoseOrder)
     }
     // Expected: ascending dose, the controls before the treated at a dose,
     // and otherwise the file's order.
-    std::vector<Record> expected = records;
-    std::stable_sort(expected.begin(), expected.end(), [](const Record& a, const Record& b) {
+    auto byDoseControlsFirst = [](const Record& a, const Record& b) {
         if (a.dose != b.dose)
             return a.dose < b.dose;
         return a.marker == u"C"_s && b.marker == u"T"_s;
-    });
+    };
+    std::vector<Record> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), byDoseControlsFirst);
     QStringList markers, doses, responses;
     for (const Record& r : expected) {
         markers << r.marker;
@@ -339,6 +340,31 @@ TEST_F(ImportTest, EntriesTakeTheirPlaceInDoseOrder)
     layOutLine(1, true);
     importFile(writeText(u"mixed.txt"_s, content));
     EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(column(0), markers);
+    EXPECT_EQ(column(1), doses);
+    EXPECT_EQ(column(3), responses);
+
+    // Entries one at a time after it (each put in place on its own).
+    for (const Record& r : {Record{u"T"_s, 3.0, 7}, Record{u"C"_s, 3.0, 1}, Record{u"T"_s, 0.5, 9},
+                            Record{u"T"_s, 15.5, 19}, Record{u"T"_s, 3.0, 8}}) {
+        records.push_back(r);
+        checkCo()->setChecked(r.marker == u"C"_s);
+        box("TextDose")->setText(QString::number(r.dose));
+        box("Text1input")->setText(u"20"_s);
+        box("Text2input")->setText(QString::number(r.responded));
+        commandChannel(u"MainCommand"_s).send(u"8"_s);
+    }
+    checkCo()->setChecked(false);
+    expected = records;
+    std::stable_sort(expected.begin(), expected.end(), byDoseControlsFirst);
+    markers.clear();
+    doses.clear();
+    responses.clear();
+    for (const Record& r : expected) {
+        markers << r.marker;
+        doses << QString::number(r.dose);
+        responses << QString::number(r.responded);
+    }
     EXPECT_EQ(column(0), markers);
     EXPECT_EQ(column(1), doses);
     EXPECT_EQ(column(3), responses);
