@@ -3,6 +3,8 @@
 #include "platform/numbertext.h"
 #include "shared/records.h"
 
+#include <cmath>
+
 namespace zem {
 
 namespace {
@@ -28,6 +30,22 @@ QString formatByMagnitude(double value, const QString& previous)
 QString formatByMagnitudeResults(double value, const QString& previous)
 {
     return byMagnitude(value, previous, "0.000000");
+}
+
+QString formatDoseByMagnitude(double value, const QString& previous)
+{
+    if (value >= 0.00001 && value < 0.01) {
+        // Decimals for three significant digits, taken from the value as it
+        // rounds, so 0.0099996 is 0.010 of the upper range.
+        const double scale = std::pow(10.0, 2 - std::floor(std::log10(value)));
+        const double rounded = std::round(roundTo15(value) * scale) / scale;
+        if (rounded < 0.01) {
+            const int decimals = 2 - static_cast<int>(std::floor(std::log10(rounded)));
+            return formatPattern(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
+        }
+        return formatPattern(value, QStringLiteral("0.000"));
+    }
+    return formatByMagnitude(value, previous);
 }
 
 QString formatByMagnitudeWide(double v, const QString& previous)

@@ -12,6 +12,10 @@ namespace zem {
 QString formatByMagnitude(double value, const QString& previous = QString());
 // The results window's rule: as above but "0.000000" below 0.0001.
 QString formatByMagnitudeResults(double value, const QString& previous = QString());
+// Doses, LD values and fiducial limits: the main window's rule, except
+// that from 0.00001 up to 0.01 a value keeps three significant digits
+// (0.00118, 0.000118, 0.0000104).
+QString formatDoseByMagnitude(double value, const QString& previous = QString());
 // The axis rule: "0", "0.00", "0.0000", "0.000000" or "0E+0".
 QString formatByMagnitudeWide(double value, const QString& previous = QString());
 

@@ -42,27 +42,34 @@ QString outOfScaleMessageText()
     return QStringLiteral("This value is out of scale");
 }
 
-FiducialPair fiducialLimits(const FittedLine& line, double m)
+std::optional<LogLimits> fiducialLogLimits(const FittedLine& line, double m)
 {
-    FiducialPair out;
     const double b = line.Slope;
     const double g = line.GValue;
     const double h = line.HeterogeneityFactor;
     if (!(b != 0) || !(g < 1) || !(line.Sxx > 0) || !(line.SumNW > 0) || !(line.DoseScaleFactor > 0))
-        return out;
+        return std::nullopt;
     const double d = m - line.MeanLogDose;
     const double variance = h * (d * d / line.Sxx + (1 - g) / line.SumNW);
     if (!(variance >= 0))
-        return out;
+        return std::nullopt;
     const double s = std::sqrt(variance);
     const double w = (line.TValue / ((1 - g) * b)) * s;
     const double c = (g / (1 - g)) * d + m;
-    double upper = c + w;
-    double lower = c - w;
+    LogLimits out{c - w, c + w};
     if (b < 0)
-        std::swap(upper, lower);
-    const std::optional<double> up = antilogInUnit(upper, line.DoseScaleFactor);
-    const std::optional<double> lo = antilogInUnit(lower, line.DoseScaleFactor);
+        std::swap(out.upper, out.lower);
+    return out;
+}
+
+FiducialPair fiducialLimits(const FittedLine& line, double m)
+{
+    FiducialPair out;
+    const std::optional<LogLimits> logLimits = fiducialLogLimits(line, m);
+    if (!logLimits)
+        return out;
+    const std::optional<double> up = antilogInUnit(logLimits->upper, line.DoseScaleFactor);
+    const std::optional<double> lo = antilogInUnit(logLimits->lower, line.DoseScaleFactor);
     if (!up || !lo)
         return out;
     out.upper = toFourDecimals(*up);

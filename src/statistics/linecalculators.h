@@ -18,6 +18,7 @@
 #include "shared/records.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -53,6 +54,14 @@ QString outOfScaleMessageText(); // "This value is out of scale"
 // PercentToProbit in engine mode: below 0.1 counts as probit 1, above 99.9
 // as 9), with limits while g < 0.4.
 DoseEstimate doseForResponse(const FittedLine& line, double percent);
+// The fiducial limits at the scaled log dose m as scaled log doses, before
+// the antilog (lower <= upper whatever the sign of the slope); nothing for
+// g of 1 or more or a line without spread or weight.
+struct LogLimits {
+    double lower = 0;
+    double upper = 0;
+};
+std::optional<LogLimits> fiducialLogLimits(const FittedLine& line, double m);
 // Fiducial limits of the dose at the scaled log dose m. Callers use it while
 // g < 0.4; for g of 1 or more, or a line without spread or weight, nothing
 // is computed.
