@@ -425,6 +425,8 @@ void RtvoutWindow::unload()
     // The window is gone: the next run makes a fresh one.
     m_unloaded = true;
     commandChannel(kChannel).clear();
+    if (existingWindow(u"Rtvout"_s) == this)
+        forgetWindow(u"Rtvout"_s);
     hide();
     deleteLater();
 }
@@ -556,12 +558,5 @@ void RtvoutWindow::ComboCycles_Click()
 void RtvoutWindow::CheckLineBlack_Click() { RedrawGraph(); }
 
 void RtvoutWindow::CheckLineNo_Click() { RedrawGraph(); }
-
-void registerComparisonWindows()
-{
-    registerWindowFactory(u"Rtvout"_s, [] { return new RtvoutWindow(); });
-    registerCustomLineDialog();
-    registerComparisonPrintDialog();
-}
 
 } // namespace zem

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -23,6 +24,14 @@ class QTimer;
 class QToolButton;
 
 namespace zem {
+
+class FileOptions;
+struct Version1Options;
+
+// Writes the options of a version-1 file into the New Line dialog's
+// controls, as opening such a file does. Returns the error's text, changing
+// nothing, when a control cannot take a value.
+std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Options& options);
 
 class Grid;
 class DataEntryBox;
@@ -78,6 +87,9 @@ public:
     // dialog with the program's overwrite question, an atomic write, then
     // the interrupted command or the end of the program.
     void CommandSave_Click();
+    // The comparison button: the save-changes step, then the relative
+    // toxicity window in this window's place, asking at once for files.
+    void CommandRelative_Click();
     // Makes the data file the current line (both layouts). Returns false
     // with the error's text when the file cannot be taken; a version-1 file
     // reports its own failures and returns true.

@@ -14,7 +14,9 @@
 #include "platform/grid.h"
 #include "platform/prompts.h"
 #include "shared/commandchannel.h"
+#include "shared/handover.h"
 #include "shared/records.h"
+#include "shared/windowregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,15 @@ W* optionsControl(FileOptions* dialog, const char* name)
 {
     return dialog ? dialog->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
+
+// The entry boxes as plain line edits (their own class belongs to the
+// window's entry row).
+QLineEdit* entryBox(const QWidget* window, const char* name)
+{
+    return window->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+} // namespace
 
 // Writes the options of a version-1 file into the New Line dialog's
 // controls, in the order of that layout: data type, the two units, the
@@ -95,21 +106,26 @@ std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Opt
     return std::nullopt;
 }
 
-// The entry boxes as plain line edits (their own class belongs to the
-// window's entry row).
-QLineEdit* entryBox(const QWidget* window, const char* name)
-{
-    return window->findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
-} // namespace
-
 void MainWindow::setUpFileCommands()
 {
     connect(CommandOpen, &QToolButton::clicked, this, &MainWindow::CommandOpen_Click);
     saveCommand = [this] { CommandSave_Click(); };
-    // The comparison of saved lines is not part of this program yet.
-    CommandRelative->setEnabled(false);
+    connect(CommandRelative, &QToolButton::clicked, this, &MainWindow::CommandRelative_Click);
+}
+
+// --- The comparison of saved lines -----------------------------------------------
+
+void MainWindow::CommandRelative_Click()
+{
+    if (!AskSaveChanges(PendingRelative))
+        return;
+    QWidget* rtvin = zem::window(u"rtvin"_s);
+    if (!rtvin)
+        return;
+    // The relative toxicity window takes this window's place and at once
+    // asks for the files to compare; the current line stays here, hidden.
+    ShowInPlaceOf(*this, *rtvin);
+    commandChannel(u"RtvinCommand"_s).send(u"2"_s);
 }
 
 // --- Open ------------------------------------------------------------------------
@@ -349,8 +365,8 @@ void MainWindow::CommandSave_Click()
         PendingAction = 0;
         CommandOpen_Click();
     } else if (PendingAction == PendingRelative) {
-        // The comparison is not part of this program yet: nothing to run.
         PendingAction = 0;
+        CommandRelative_Click();
     }
     if (EndAfterSave == 1) {
         EndAfterSave = 0;

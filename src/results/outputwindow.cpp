@@ -1026,4 +1026,3 @@ void registerResultsWindow()
 
 } // namespace zem
 
-#include "outputwindow.moc"

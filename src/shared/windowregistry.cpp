@@ -72,6 +72,8 @@ QWidget* window(const QString& name)
 
 QWidget* existingWindow(const QString& name) { return registry().windows.value(name); }
 
+void forgetWindow(const QString& name) { registry().windows.remove(name); }
+
 void resetWindowRegistry()
 {
     Registry& r = registry();

@@ -19,6 +19,9 @@ void registerWindowFactory(const QString& name, WindowFactory factory);
 QWidget* window(const QString& name);
 // The window if it exists, without creating it.
 QWidget* existingWindow(const QString& name);
+// Forgets the window of that name (it is being destroyed); the next
+// window(name) makes a fresh one.
+void forgetWindow(const QString& name);
 // Forgets every window and factory (tests).
 void resetWindowRegistry();
 

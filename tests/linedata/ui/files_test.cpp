@@ -827,7 +827,7 @@ TEST_F(FileCommands, NewLineTypedSavedAndReopenedIsTheSameLine)
     EXPECT_TRUE(child<QWidget>("Picture1")->isEnabled());
     EXPECT_TRUE(button("CommandInf_form")->isEnabled());
     EXPECT_TRUE(button("CommandChgangeOptions")->isEnabled());
-    EXPECT_FALSE(button("CommandRelative")->isEnabled()); // the comparison is not there yet
+    EXPECT_TRUE(button("CommandRelative")->isEnabled());
 }
 
 // A picture of the window after a saved line was opened (run under a real

@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, StartState)
         {"CommandImport", u"Import data from Text or Excel file"_s, true},
         {"CommandChgangeOptions", u"File option"_s, false},
         {"CommandInf_form", u"Notes sheet"_s, false},
-        {"CommandRelative", u"Open Zem Line files"_s, false}, // no comparison to open yet
+        {"CommandRelative", u"Open Zem Line files"_s, true},
         {"CommandControl", u"Reduction %"_s, true},
         {"CommandProbit", u"Probit"_s, true},
         {"Command1", u"Fit line"_s, true},

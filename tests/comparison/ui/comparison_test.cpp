@@ -1,0 +1,300 @@
+// The comparison of saved lines in the program's real windows: the main
+// window's comparison button, the relative toxicity window with its list,
+// the run over saved lines of both file versions, the relative results
+// window, a failed line, and the ways back.
+//
+// The expected table comes from tests/comparison/comparison_reference.py,
+// which fits the three lines of tests/data/comparison with the separate
+// probit fit of tests/tools/probitfit_reference.py (alpha 0.05):
+//   row  line   LD50    lower   upper   1 2 3   Index    RR     Slope
+//   1    LineB  2.624   1.924   3.717   * *     100.000  0.089  2.156
+//   2    LineA  4.308   3.11    6.031   * *     60.910   0.146  2.090
+//   3    LineC  29.42   21.024  41.62       *   8.919    1.000  2.270
+// LineB's first dose 0.5 makes its factor 10, the common factor; the
+// common-scale log doses at 20 % and 80 % run from 1.0286 to 2.8394.
+
+#include "comparison/palette.h"
+#include "comparison/rtvinwindow.h"
+#include "comparison/rtvoutwindow.h"
+#include "linedata/linedatawindows.h"
+#include "linedata/mainwindow.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "platform/numbertext.h"
+#include "results/outputwindow.h"
+#include "shared/commandchannel.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "statistics/statisticswindows.h"
+#include "support/scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace zem;
+using namespace zem::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(name);
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class ComparisonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        processDeferredDeletes();
+        resetShared();
+        ASSERT_TRUE(dir.isValid());
+        setApplicationFolderForTesting(dir.path());
+        OutPutWindow::setEndProgramHandler([] {});
+        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvinWindow::setEndProgramHandler([this] { ++ended; });
+        registerLineDataWindows();
+        registerStatisticsWindows();
+        registerResultsWindow();
+        registerComparisonWindows();
+        main = static_cast<MainWindow*>(zem::window(u"main"_s));
+        ASSERT_NE(main, nullptr);
+        main->endProgram = [this] { ++ended; };
+        main->show();
+    }
+    void TearDown() override
+    {
+        OutPutWindow::setEndProgramHandler(nullptr);
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        RtvinWindow::setEndProgramHandler(nullptr);
+        resetWindowRegistry();
+        processDeferredDeletes();
+    }
+
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    RtvinWindow* rtvin() const { return qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s)); }
+    RtvoutWindow* rtvout() const { return qobject_cast<RtvoutWindow*>(existingWindow(u"Rtvout"_s)); }
+
+    // The main window's comparison button, the open dialog answered with
+    // `files` and then cancelled.
+    RtvinWindow* openComparison(const QStringList& files)
+    {
+        for (const QString& f : files)
+            prompts->push(Reply::file(f));
+        prompts->push(Reply::cancel());
+        child<QToolButton>(main, "CommandRelative")->click();
+        return rtvin();
+    }
+
+    PromptsScope prompts;
+    QTemporaryDir dir;
+    MainWindow* main = nullptr;
+    int ended = 0;
+};
+
+TEST_F(ComparisonTest, ThreeSavedLinesOfBothVersionsGiveTheReferenceTable)
+{
+    main->move(40, 30);
+    main->resize(1000, 700);
+    const QSize mainSize = main->size();
+    RtvinWindow* in = openComparison({fixture("LineA.zem"), fixture("LineB.zem"), fixture("LineC.zem")});
+    ASSERT_TRUE(in);
+    EXPECT_TRUE(in->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(in->size(), mainSize);
+    Grid* list = child<Grid>(in, "Grid1");
+    ASSERT_EQ(list->rows(), 4);
+    EXPECT_EQ(list->textMatrix(3, 0), u"3"_s);
+    EXPECT_EQ(list->textMatrix(3, 1), u"LineC"_s);
+    auto* ratioRef = child<QComboBox>(in, "Combo4");
+    ASSERT_EQ(ratioRef->count(), 5);
+    ratioRef->setCurrentIndex(4); // "Last one"
+    prompts->clear();
+
+    child<QPushButton>(in, "Command4")->click();
+    ASSERT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->isVisible());
+    EXPECT_FALSE(in->isVisible());
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_EQ(out->size(), in->size());
+
+    Grid* t = out->grid1();
+    const QStringList headers{u"No"_s, u"Line name"_s, u"LD50"_s, u"Lower limit"_s, u"Upper limit"_s, u"1"_s,
+                              u"2"_s, u"3"_s, u"Index"_s, u"RR"_s, u"Slope"_s, u"LD90"_s, QString()};
+    ASSERT_EQ(t->cols(), headers.size());
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(t->textMatrix(0, c), headers.at(c)) << c;
+    const std::vector<QStringList> expected{
+        {u"1"_s, u"LineB"_s, u"2.624"_s, u"1.924"_s, u"3.717"_s, u"*"_s, u"*"_s, QString(), u"100.000"_s,
+         u"0.089"_s, u"2.156"_s},
+        {u"2"_s, u"LineA"_s, u"4.308"_s, u"3.11"_s, u"6.031"_s, u"*"_s, u"*"_s, QString(), u"60.910"_s,
+         u"0.146"_s, u"2.090"_s},
+        {u"3"_s, u"LineC"_s, u"29.42"_s, u"21.024"_s, u"41.62"_s, QString(), QString(), u"*"_s, u"8.919"_s,
+         u"1.000"_s, u"2.270"_s},
+    };
+    ASSERT_EQ(t->rows(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < expected[r - 1].size(); ++c)
+            EXPECT_EQ(t->textMatrix(r, c), expected[r - 1].at(c)) << r << "," << c;
+        // LD90 above LD50; the sort key in its hidden column.
+        EXPECT_GT(readNumber(t->textMatrix(r, 11)).value_or(0), readNumber(t->textMatrix(r, 2)).value_or(1));
+        EXPECT_EQ(t->textMatrix(r, 12), formatPattern(std::pow(readNumber(t->textMatrix(r, 2)).value(), 0.01),
+                                                      u"0.000000000000"_s));
+    }
+    EXPECT_EQ(t->colWidthTwips(12), 0);
+    EXPECT_EQ(out->label1()->text(),
+              u" Index compared with LineB       Resistance Ratio (RR) compared with LineC"_s);
+
+    // The common dose scale: LineB's factor 10; LineA's and LineC's log
+    // doses move up by 1 onto it.
+    EXPECT_EQ(shared().fittedLine.DoseScaleFactor, 10);
+    Grid* g = out->grid2();
+    for (int r = 1; r <= 3; ++r) {
+        const double own = readNumber(g->textMatrix(r, 2)).value();
+        const double factor = readNumber(g->textMatrix(r, 4)).value();
+        EXPECT_NEAR(readNumber(g->textMatrix(r, 5)).value(), own - std::log10(factor) + 1, 1e-12);
+    }
+    EXPECT_EQ(g->textMatrix(1, 4), u"10"_s);
+    EXPECT_EQ(g->textMatrix(2, 4), u"1"_s);
+    const ComparisonGraphData& graph = shared().comparisonGraphData;
+    EXPECT_NEAR(graph.GraphLogMin, 1.028579943741, 1e-9);
+    EXPECT_EQ(graph.GraphLogMax, 3);
+    ASSERT_EQ(graph.LineColors.size(), 5);
+    EXPECT_EQ(graph.LineColors[0], PaletteColor(8));
+    EXPECT_EQ(graph.LineColors[2], PaletteColor(10));
+    EXPECT_EQ(graph.LineStyles[1], 1);
+    EXPECT_EQ(out->check1()->text(), u"LD50"_s);
+    EXPECT_EQ(out->check2()->text(), u"LD50 values"_s);
+
+    // Back to the list, which is kept, and back to an emptied main window.
+    out->move(70, 50);
+    out->resize(1100, 800);
+    const QSize outSize = out->size();
+    child<QToolButton>(out, "Command11")->click();
+    processDeferredDeletes();
+    EXPECT_FALSE(rtvout());
+    ASSERT_TRUE(in->isVisible());
+    EXPECT_EQ(in->size(), outSize);
+    EXPECT_EQ(list->rows(), 4);
+    child<QToolButton>(in, "Command11")->click();
+    processDeferredDeletes();
+    EXPECT_FALSE(rtvin());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->size(), outSize);
+    EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 2);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line"_s);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
+{
+    // Two doses only: the silent fit refuses the line.
+    const QString twoDoses = dir.filePath(u"Short.zem"_s);
+    QFile f(twoDoses);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2,\"\",\"\",\"\",\"\",\"\"\r\n0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n4,7\r\n"
+            "\"T\",\"1\",\"2\",\"18\",\"20\",\"10.000\",\"1.00000000000T\","
+            "\"T\",\"2\",\"12\",\"8\",\"20\",\"60.000\",\"1.00695555006T\",\"\",\"\",\"\",\"\"\r\n");
+    f.close();
+    const QString missing = dir.filePath(u"Gone.zem"_s);
+    const QString truncated = dir.filePath(u"Cut.zem"_s);
+    QFile::copy(fixture("LineA.zem"), truncated);
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+
+    const struct {
+        QString file;
+        QString name;
+        QString messageStart;
+    } cases[] = {
+        {twoDoses, u"Short"_s, u"Can't calculate Short"_s},
+        {missing, u"Gone"_s, u"An error occurred while opening Gone\n"_s},
+        {truncated, u"Cut"_s, u"An error occurred while opening Cut\n"_s},
+    };
+    for (const auto& c : cases) {
+        RtvinWindow* in = openComparison({fixture("LineA.zem"), c.file, fixture("LineC.zem")});
+        ASSERT_TRUE(in);
+        in->move(60, 40);
+        const QPoint place = in->pos();
+        const QSize size = in->size();
+        prompts->clear();
+        child<QPushButton>(in, "Command4")->click();
+        ASSERT_EQ(prompts->messages().size(), 1) << c.name.toStdString();
+        EXPECT_TRUE(prompts->messages().at(0).startsWith(c.messageStart)) << prompts->lastMessage().toStdString();
+        processDeferredDeletes();
+        EXPECT_FALSE(rtvout());
+        EXPECT_TRUE(in->isVisible());
+        EXPECT_TRUE(in->isEnabled());
+        EXPECT_FALSE(child<QWidget>(in, "Picture1")->isVisible());
+        // The window keeps its place and its list.
+        EXPECT_EQ(in->pos(), place);
+        EXPECT_EQ(in->size(), size);
+        EXPECT_EQ(child<Grid>(in, "Grid1")->rows(), 4);
+        EXPECT_EQ(child<Grid>(in, "Grid1")->textMatrix(2, 1), c.name);
+        // Back to the main window for the next case.
+        child<QToolButton>(in, "Command11")->click();
+        processDeferredDeletes();
+    }
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ComparisonTest, UnsavedChangesAreOfferedForSavingBeforeTheComparison)
+{
+    shared().DataChanged = true;
+    main->FileTitle = u"New file"_s;
+    prompts->push(Reply::answer(Answer::Cancel));
+    child<QToolButton>(main, "CommandRelative")->click();
+    EXPECT_FALSE(rtvin());
+    ASSERT_FALSE(prompts->shown().empty());
+    EXPECT_EQ(prompts->shown().back().title, u"save changes"_s);
+    EXPECT_EQ(prompts->shown().back().buttons, Buttons::YesNoCancel);
+
+    // Yes saves and then goes on to the comparison, whose open dialog comes
+    // at once.
+    prompts->clear();
+    const QString saved = dir.filePath(u"Saved.zem"_s);
+    prompts->push(Reply::answer(Answer::Yes));
+    prompts->push(Reply::file(saved));
+    prompts->push(Reply::cancel());
+    child<QToolButton>(main, "CommandRelative")->click();
+    EXPECT_TRUE(QFile::exists(saved));
+    ASSERT_TRUE(rtvin());
+    EXPECT_TRUE(rtvin()->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(prompts->shown().back().kind, Shown::OpenFile);
+    EXPECT_EQ(prompts->shown().back().text, u"Open Zem Line file"_s);
+    EXPECT_FALSE(child<QPushButton>(rtvin(), "Command4")->isEnabled());
+
+    // The close box ends the program.
+    rtvin()->close();
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
