@@ -1,0 +1,309 @@
+// The relative toxicity window on its own: the line list and its editing,
+// the checks of the option boxes, the couplings of the options, the order
+// check of the line limits and the layout.
+
+#include "comparison/rtvinwindow.h"
+#include "comparison/rtvoutwindow.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+#include "results/outputwindow.h"
+#include "shared/commandchannel.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "support/scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zem;
+using namespace zem::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RtvinWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        resetShared();
+        RtvinWindow::setEndProgramHandler([] {});
+        RtvoutWindow::setEndProgramHandler([] {});
+        OutPutWindow::setEndProgramHandler([] {});
+        registerResultsWindow();
+        registerComparisonWindows();
+        w = qobject_cast<RtvinWindow*>(window(u"rtvin"_s));
+        ASSERT_TRUE(w);
+    }
+    void TearDown() override
+    {
+        RtvinWindow::setEndProgramHandler(nullptr);
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        OutPutWindow::setEndProgramHandler(nullptr);
+        resetWindowRegistry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class T> T* child(const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QStringList items(const char* combo)
+    {
+        QStringList out;
+        auto* c = child<QComboBox>(combo);
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+    void addFiles(const QStringList& files)
+    {
+        for (const QString& f : files)
+            prompts->push(Reply::file(f));
+        prompts->push(Reply::cancel());
+        commandChannel(u"RtvinCommand"_s).send(u"2"_s);
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r < child<Grid>("Grid1")->rows(); ++r)
+            out << child<Grid>("Grid1")->textMatrix(r, c);
+        return out;
+    }
+    bool lineButtonsEnabled()
+    {
+        return child<QPushButton>("Command4")->isEnabled() && child<QToolButton>("Command6")->isEnabled()
+               && child<QToolButton>("Command8")->isEnabled() && child<QToolButton>("Command9")->isEnabled();
+    }
+
+    PromptsScope prompts;
+    RtvinWindow* w = nullptr;
+};
+
+TEST_F(RtvinWindowTest, ListingRemovingAndRenamingLines)
+{
+    // Cancelled at once: an empty list and the plain reference lists.
+    addFiles({});
+    EXPECT_EQ(column(0), QStringList{QString()});
+    EXPECT_FALSE(lineButtonsEnabled());
+    EXPECT_EQ(items("Combo3"), (QStringList{u"1st one"_s, u"Last one"_s}));
+
+    addFiles({u"/d/abc.zem"_s, u"/d/abc.zem"_s, u"/e/third line.zem"_s});
+    EXPECT_EQ(column(0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(column(1), (QStringList{u"abc"_s, u"abc"_s, u"third line"_s}));
+    EXPECT_EQ(column(2), (QStringList{u"/d/abc.zem"_s, u"/d/abc.zem"_s, u"/e/third line.zem"_s}));
+    EXPECT_TRUE(lineButtonsEnabled());
+    EXPECT_EQ(items("Combo4"), (QStringList{u"1st one"_s, u"abc"_s, u"abc"_s, u"third line"_s, u"Last one"_s}));
+    EXPECT_EQ(child<Grid>("Grid1")->row(), 3);
+
+    // Rename: an empty answer keeps the name, a new one reaches both lists.
+    child<Grid>("Grid1")->setCurrentCell(2, 2);
+    EXPECT_EQ(child<Grid>("Grid1")->col(), 1); // a user selection always lands on the name
+    EXPECT_EQ(child<QToolButton>("Command9")->toolTip(), u"Rename abc"_s);
+    prompts->push(Reply::text(QString()));
+    w->Command9_Click();
+    EXPECT_EQ(column(1).at(1), u"abc"_s);
+    prompts->push(Reply::text(u"B"_s));
+    w->Command9_Click();
+    EXPECT_EQ(prompts->shown().back().text, u"Set the new line name "_s);
+    EXPECT_EQ(prompts->shown().back().title, u"New line name"_s);
+    EXPECT_EQ(items("Combo3").at(2), u"B"_s);
+
+    // Removing line 1 moves the others up, renumbered.
+    child<Grid>("Grid1")->setCurrentCell(1, 1);
+    w->Command6_Click();
+    EXPECT_EQ(column(0), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(column(1), (QStringList{u"B"_s, u"third line"_s}));
+    EXPECT_EQ(child<Grid>("Grid1")->row(), 1);
+    EXPECT_EQ(child<QToolButton>("Command6")->toolTip(), u"Remove B"_s);
+
+    // Remove all asks; OK leaves the odd reference lists until the next add.
+    prompts->push(Reply::answer(Answer::Cancel));
+    w->Command8_Click();
+    EXPECT_EQ(column(1).size(), 2);
+    prompts->push(Reply::answer(Answer::Ok));
+    w->Command8_Click();
+    EXPECT_EQ(prompts->shown().back().text, u"That will delete all lines in the table"_s);
+    EXPECT_EQ(prompts->shown().back().defaultAnswer, Answer::Ok);
+    EXPECT_EQ(column(0), QStringList{QString()});
+    EXPECT_FALSE(lineButtonsEnabled());
+    EXPECT_EQ(items("Combo3"), (QStringList{u"1 st one"_s, u"Last one"_s}));
+    EXPECT_EQ(items("Combo4"), (QStringList{u"Last one"_s, u"1 st one"_s}));
+
+    // The only line removed: row 1 emptied, the buttons off.
+    addFiles({u"/d/x.zem"_s});
+    EXPECT_EQ(items("Combo3"), (QStringList{u"1st one"_s, u"x"_s, u"Last one"_s}));
+    w->Command6_Click();
+    EXPECT_EQ(column(0), QStringList{QString()});
+    EXPECT_FALSE(lineButtonsEnabled());
+}
+
+TEST_F(RtvinWindowTest, SortedPercentageAndLineLimitsAreChecked)
+{
+    auto* sorted = child<QLineEdit>("Text1");
+    auto* from = child<QLineEdit>("Text4");
+    auto* to = child<QLineEdit>("Text3");
+    const struct {
+        QString text;
+        bool accepted;
+        QString shown;
+    } cases[] = {
+        {u"0"_s, false, u"0"_s}, {u"100"_s, false, u"100"_s}, {u"99.5"_s, false, u"99.5"_s},
+        {u"99"_s, true, u"99"_s}, {u"050"_s, true, u"50"_s}, {u"12,5"_s, true, u"12.5"_s},
+    };
+    for (const auto& c : cases) {
+        prompts->clear();
+        w->InputErrorFlag = 0;
+        to->setText(u"99"_s);
+        sorted->setText(c.text);
+        EXPECT_EQ(w->Text1_LostFocus(), c.accepted) << c.text.toStdString();
+        EXPECT_EQ(w->InputErrorFlag, c.accepted ? 0 : 1);
+        EXPECT_EQ(sorted->text(), c.shown);
+        if (!c.accepted)
+            EXPECT_EQ(prompts->lastMessage(), u"Sorted LD value msut be between 1 and 99"_s);
+        else
+            EXPECT_TRUE(prompts->messages().isEmpty());
+    }
+    // A refusal then a valid entry: the flag is taken back.
+    sorted->setText(u"0"_s);
+    w->Text1_LostFocus();
+    sorted->setText(u"50"_s);
+    w->Text1_LostFocus();
+    EXPECT_EQ(w->InputErrorFlag, 0);
+    // Not a number: its own message, no flag.
+    prompts->clear();
+    sorted->setText(u"1..2"_s);
+    EXPECT_FALSE(w->Text1_LostFocus());
+    EXPECT_EQ(prompts->lastMessage(), u"invaled value!"_s);
+    EXPECT_EQ(w->InputErrorFlag, 0);
+
+    // A sorted percentage above To moves To with it, red for a while.
+    to->setText(u"80"_s);
+    sorted->setText(u"85"_s);
+    w->Text1_LostFocus();
+    EXPECT_EQ(to->text(), u"85"_s);
+    EXPECT_EQ(to->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LD (85)"_s);
+    w->Timer1_Timer();
+    EXPECT_NE(to->palette().color(QPalette::Text), QColor(255, 0, 0));
+    to->setText(u"90"_s);
+    sorted->setText(u"60"_s);
+    w->Text1_LostFocus();
+    EXPECT_EQ(to->text(), u"90"_s);
+
+    prompts->clear();
+    to->setText(u"0"_s);
+    EXPECT_FALSE(w->Text3_LostFocus());
+    EXPECT_EQ(prompts->lastMessage(), u"LD value of Line limits msut be between 1 and 99"_s);
+    from->setText(QString());
+    EXPECT_FALSE(w->Text4_LostFocus());
+    EXPECT_EQ(prompts->lastMessage(), u"invaled value!"_s);
+}
+
+TEST_F(RtvinWindowTest, LineLimitsOutOfOrderStopTheRunBeforeAnything)
+{
+    addFiles({u"/d/a.zem"_s});
+    const struct {
+        const char* from;
+        const char* to;
+        bool refused;
+    } cases[] = {{"80", "20", true}, {"50", "40", true}, {"50", "50", true}, {"20", "80", false}};
+    for (const auto& c : cases) {
+        prompts->clear();
+        child<QLineEdit>("Text4")->setText(QString::fromLatin1(c.from));
+        child<QLineEdit>("Text3")->setText(QString::fromLatin1(c.to));
+        w->Command4_Click();
+        if (c.refused) {
+            EXPECT_EQ(prompts->lastMessage(), u"LD value of the 1st point of lines limits ("_s
+                                                  + QString::fromLatin1(c.from) + u")\nmust be less than  2nd point ("_s
+                                                  + QString::fromLatin1(c.to) + u")"_s);
+            EXPECT_TRUE(w->isEnabled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(existingWindow(u"Rtvout"_s));
+        } else {
+            // Past the check the run reads the file, which is not there.
+            EXPECT_TRUE(prompts->lastMessage().startsWith(u"An error occurred while opening a\n"_s));
+        }
+        EXPECT_EQ(w->InputErrorFlag, 0);
+    }
+}
+
+TEST_F(RtvinWindowTest, ExtraPercentagesAndOptionCouplings)
+{
+    auto* box = child<QLineEdit>("Text2");
+    auto* list = child<QListWidget>("List1");
+    auto* add = child<QPushButton>("Command2");
+    EXPECT_FALSE(add->isEnabled());
+    for (const char* text : {"10", "0.1", "99.9", "5", "0.05", "100"}) {
+        prompts->clear();
+        box->setText(QString::fromLatin1(text));
+        EXPECT_TRUE(add->isEnabled());
+        w->Command2_Click();
+    }
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed << list->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{u"0.1"_s, u"10"_s, u"5"_s, u"90"_s, u"99.9"_s})); // text order
+    EXPECT_EQ(prompts->lastMessage(), u"This value is out of scale"_s);
+    EXPECT_EQ(box->text(), u"100"_s);
+    list->setCurrentRow(1);
+    EXPECT_TRUE(child<QPushButton>("Command3")->isEnabled());
+    w->Command3_Click();
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_FALSE(child<QPushButton>("Command3")->isEnabled());
+
+    child<QCheckBox>("Check3")->click();
+    EXPECT_FALSE(child<QCheckBox>("Check1")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("Check1")->isChecked());
+    EXPECT_FALSE(child<QComboBox>("Combo2")->isEnabled());
+    child<QCheckBox>("Check3")->click();
+    EXPECT_TRUE(child<QCheckBox>("Check1")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("Check1")->isChecked());
+    child<QCheckBox>("Check4")->click();
+    EXPECT_FALSE(child<QComboBox>("Combo3")->isEnabled());
+    child<QCheckBox>("Check5")->click();
+    EXPECT_FALSE(child<QComboBox>("Combo4")->isEnabled());
+
+    // The abbreviation relabels the window; an empty one is "LD" again.
+    child<QComboBox>("Combo1")->setEditText(u"LC"_s);
+    w->Combo1_LostFocus();
+    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LC (50)"_s);
+    EXPECT_EQ(child<QGroupBox>("Frame2")->title(), u"Add LC to table"_s);
+    EXPECT_EQ(child<QLabel>("Label6")->text(), u"From LC"_s);
+    child<QComboBox>("Combo1")->setEditText(QString());
+    w->Combo1_LostFocus();
+    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), u"LD"_s);
+}
+
+TEST_F(RtvinWindowTest, LayoutFollowsTheWindowSize)
+{
+    w->show();
+    const QSize extra = w->frameGeometry().size() - w->size();
+    w->resize(twipsSize(10000, 6000) - extra);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(pixelsToTwips(w->frameGeometry().width()), 11700, 20);
+    EXPECT_NEAR(pixelsToTwips(w->frameGeometry().height()), 8400, 20);
+    w->resize(twipsSize(14000, 10000) - extra);
+    QCoreApplication::processEvents();
+    const double W = pixelsToTwips(w->frameGeometry().width());
+    const double H = pixelsToTwips(w->frameGeometry().height());
+    const QRect grid = child<Grid>("Grid1")->geometry();
+    EXPECT_NEAR(pixelsToTwips(grid.width()), W - 4000, 20);
+    EXPECT_NEAR(pixelsToTwips(grid.height()), H - 2900, 20);
+    const QRect calc = child<QPushButton>("Command4")->geometry();
+    EXPECT_NEAR(pixelsToTwips(calc.top() - grid.bottom() - 1), 150, 20);
+    EXPECT_EQ(calc.width(), grid.width());
+    EXPECT_NEAR(pixelsToTwips(child<QGroupBox>("Frame3")->x() - grid.right() - 1), 150, 20);
+    w->hide();
+}
+
+} // namespace
