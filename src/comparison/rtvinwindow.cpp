@@ -189,7 +189,7 @@ void RtvinWindow::buildControls()
     m_check3->setChecked(true);
     m_label3 = make<QLabel>(m_frame4, u"Label3"_s, 225, 645, 800, 240);
     m_label3->setText(u"Alpha"_s);
-    m_combo2 = make<QComboBox>(m_frame4, u"Combo2"_s, 1125, 600, 690, 315);
+    m_combo2 = make<QComboBox>(m_frame4, u"Combo2"_s, 1125, 600, 900, 315);
     m_combo2->addItems({u"0.10"_s, u"0.05"_s, u"0.01"_s});
     m_combo2->setCurrentIndex(1);
     m_check1 = make<QCheckBox>(m_frame4, u"Check1"_s, 225, 975, 2800, 285);
@@ -199,17 +199,17 @@ void RtvinWindow::buildControls()
     m_check4 = make<QCheckBox>(indexFrame, u"Check4"_s, 150, 150, 2600, 285);
     m_check4->setText(u"Toxicity index"_s);
     m_check4->setChecked(true);
-    m_label7 = make<QLabel>(indexFrame, u"Label7"_s, 150, 600, 1200, 285);
+    m_label7 = make<QLabel>(indexFrame, u"Label7"_s, 150, 600, 1300, 285);
     m_label7->setText(u"Compared with"_s);
-    m_combo3 = make<QComboBox>(indexFrame, u"Combo3"_s, 1350, 570, 1425, 315);
+    m_combo3 = make<QComboBox>(indexFrame, u"Combo3"_s, 1450, 570, 1350, 315);
     auto* ratioFrame = make<QGroupBox>(m_frame4, u"Frame8"_s, 150, 2700, 2900, 1050);
     m_check5 = make<QCheckBox>(ratioFrame, u"Check5"_s, 150, 150, 2600, 285);
     m_check5->setText(u"Resistance Ratio (RR)"_s);
     m_check5->setChecked(true);
-    m_label8 = make<QLabel>(ratioFrame, u"Label8"_s, 150, 600, 1200, 285);
+    m_label8 = make<QLabel>(ratioFrame, u"Label8"_s, 150, 600, 1300, 285);
     m_label8->setText(u"Compared with"_s);
     m_label8->setToolTip(u"Resistance ratio"_s);
-    m_combo4 = make<QComboBox>(ratioFrame, u"Combo4"_s, 1350, 570, 1425, 315);
+    m_combo4 = make<QComboBox>(ratioFrame, u"Combo4"_s, 1450, 570, 1350, 315);
 
     m_frame5 = make<QGroupBox>(m_frame3, u"Frame5"_s, 150, 4275, 3200, 840);
     m_frame5->setTitle(u"SLop"_s);

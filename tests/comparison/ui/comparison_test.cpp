@@ -297,4 +297,26 @@ TEST_F(ComparisonTest, UnsavedChangesAreOfferedForSavingBeforeTheComparison)
     EXPECT_EQ(ended, 1);
 }
 
+// Pictures of the two windows after a comparison (run under a real display
+// with ZEM_SHOT_DIR set).
+TEST_F(ComparisonTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    main->resize(1100, 780);
+    RtvinWindow* in = openComparison({fixture("LineA.zem"), fixture("LineB.zem"), fixture("LineC.zem")});
+    ASSERT_TRUE(in);
+    QCoreApplication::processEvents();
+    in->grab().save(shots + u"/rtvin.png"_s);
+    child<QPushButton>(in, "Command4")->click();
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out);
+    QCoreApplication::processEvents();
+    out->grab().save(shots + u"/rtvout_tables.png"_s);
+    out->tab1()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    out->grab().save(shots + u"/rtvout_graph.png"_s);
+}
+
 } // namespace
