@@ -4,6 +4,7 @@
 #include "linedata/linedatawindows.h"
 #include "linedata/splash.h"
 #include "platform/appfolder.h"
+#include "platform/desktop.h"
 #include "results/calculatehandover.h"
 #include "results/outputwindow.h"
 #include "statistics/statisticswindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zem Line"));
     zem::initApplicationFolder();
+    zem::applyDesktopConventions(app);
 
     zem::registerLineDataWindows();
     zem::registerStatisticsWindows();

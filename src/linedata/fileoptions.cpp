@@ -574,10 +574,9 @@ void FileOptions::Command1_Click()
     // dialog open and the current line as it is.
     const bool missingUnit = interactive && factorUnit.isEmpty();
     if (missingUnit) {
-        const Answer a = prompts().message(this,
-                                           QStringLiteral("You didn't set the ") + factorName
-                                               + QStringLiteral(" unit\ndo you want to continue?"),
-                                           Buttons::YesNo, Icon::None, QStringLiteral("Miss units"));
+        const Answer a = prompts().messageWithDefault(
+            this, QStringLiteral("You didn't set the ") + factorName + QStringLiteral(" unit\ndo you want to continue?"),
+            Buttons::YesNo, Icon::None, QStringLiteral("Miss units"), Answer::Yes);
         if (a != Answer::Yes) {
             if (customUnits)
                 Text5->setFocus();

@@ -458,7 +458,8 @@ bool MainWindow::AskSaveChanges(PendingCommand command)
     if (OldVersionFile == 1)
         question = OlderVersionNotice(FileTitle) + u"\n"_s + question;
     const Answer answer =
-        prompts().message(this, question, Buttons::YesNoCancel, Icon::Question, u"save changes"_s);
+        prompts().messageWithDefault(this, question, Buttons::YesNoCancel, Icon::Question, u"save changes"_s,
+                                     Answer::Yes);
     if (answer == Answer::Yes) {
         if (command == Closing)
             EndAfterSave = 1;

@@ -124,7 +124,8 @@ void MainWindow::CommandCalc_Click()
     setEnabled(false);
     QWidget* results = loadResultsWindow(result);
     if (result.status == LineFitStatus::ReverseSlopeQuestion) {
-        if (prompts().message(nullptr, result.message, Buttons::YesNo) != Answer::Yes) {
+        if (prompts().messageWithDefault(nullptr, result.message, Buttons::YesNo, Icon::None, QString(),
+                                         Answer::Yes) != Answer::Yes) {
             Grid2->show();
             setEnabled(true);
             return;

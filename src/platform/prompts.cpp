@@ -8,6 +8,45 @@
 
 namespace zem {
 
+Answer firstButton(Buttons buttons)
+{
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, Buttons buttons, Icon icon,
+                                            const QString& title, std::optional<Answer> defaultAnswer)
+{
+    auto made = std::make_unique<QMessageBox>(parent);
+    QMessageBox& box = *made;
+    box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    }
+    // The default is always set explicitly: left to the style, it follows
+    // the desktop's button order and may well be No or Cancel.
+    QMessageBox::StandardButton b = QMessageBox::NoButton;
+    switch (defaultAnswer.value_or(firstButton(buttons))) {
+    case Answer::Ok: b = QMessageBox::Ok; break;
+    case Answer::Cancel: b = QMessageBox::Cancel; break;
+    case Answer::Yes: b = QMessageBox::Yes; break;
+    case Answer::No: b = QMessageBox::No; break;
+    }
+    if (box.button(b))
+        box.setDefaultButton(b);
+    return made;
+}
+
 namespace {
 
 // Every dialog is window-modal: it holds up the window that asked, while
@@ -30,35 +69,8 @@ public:
     Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
                 std::optional<Answer> defaultAnswer)
     {
-        QMessageBox box(parent);
-        box.setWindowTitle(title.isEmpty() ? programTitle() : title);
-        box.setText(text);
-        switch (icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        }
-        switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Buttons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
-        }
-        if (defaultAnswer) {
-            QMessageBox::StandardButton b = QMessageBox::NoButton;
-            switch (*defaultAnswer) {
-            case Answer::Ok: b = QMessageBox::Ok; break;
-            case Answer::Cancel: b = QMessageBox::Cancel; break;
-            case Answer::Yes: b = QMessageBox::Yes; break;
-            case Answer::No: b = QMessageBox::No; break;
-            }
-            if (box.button(b))
-                box.setDefaultButton(b);
-        }
+        const std::unique_ptr<QMessageBox> made = makeMessageBox(parent, text, buttons, icon, title, defaultAnswer);
+        QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace zem {
@@ -64,6 +65,14 @@ Prompts& prompts();
 // Installs another implementation; returns the previous one. Passing nullptr
 // returns to the Qt dialogs.
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> prompts);
+
+// The first button of a set (OK or Yes): the default of message().
+Answer firstButton(Buttons buttons);
+// The Qt message box the program shows, made but not run: title, text,
+// icon, buttons and the default button, set explicitly whatever the
+// desktop's button order (`defaultAnswer` unset: the first button).
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, Buttons buttons, Icon icon,
+                                            const QString& title, std::optional<Answer> defaultAnswer);
 
 // Qt name filter list from the program's "Description|*.ext|..." form.
 QString qtFilterFromProgramFilter(const QString& filter);

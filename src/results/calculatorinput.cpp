@@ -25,17 +25,13 @@ bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
     return dose >= b.low && dose <= b.high;
 }
 
-bool calculatorKeyDropped(const QString& typedText)
+bool calculatorKeyDropped(QChar c)
 {
-    for (const QChar c : typedText) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            continue; // Backspace, Enter and other control keys
-        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
-                             c == QLatin1Char('.');
-        if (!allowed)
-            return true;
-    }
-    return false;
+    if (c.isNull())
+        return false;
+    const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
+                         c == QLatin1Char('.') || c == QChar(8) || c == QChar(13);
+    return !allowed;
 }
 
 bool computeEnabledFor(const QString& text)

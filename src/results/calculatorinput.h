@@ -26,10 +26,12 @@ struct DoseBounds {
 DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope);
 bool doseInRange(double dose, const ResponseDoseRange& range, double slope);
 
-// Typed characters the two input boxes let through: digits, "," and ".".
-// Any other printable character is dropped without a message; Backspace,
-// Enter and keys that type nothing (arrows, Delete, Tab) are not filtered.
-bool calculatorKeyDropped(const QString& typedText);
+// The key filter of the two input boxes, on the character a key types
+// (tools::typedCharacter): digits, ",", ".", Backspace and Enter pass; any
+// other character is dropped without a message, the control characters of
+// shortcuts such as Ctrl+V included. A null character (a key that types
+// nothing: arrows, Delete, Tab) is not filtered.
+bool calculatorKeyDropped(QChar typed);
 
 // The "is" button of an input box is enabled when the box holds a number
 // other than 0.

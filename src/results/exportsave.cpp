@@ -43,6 +43,14 @@ bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen)
     return replace == Answer::Yes;
 }
 
+std::optional<QString> AskPdfPath(QWidget* parent)
+{
+    const auto chosen = AskSavePath(parent, u"Print to PDF file"_s, u"PDF files (*.pdf)|*.pdf"_s);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->path;
+}
+
 QString exportSaveErrorText(const QString& error)
 {
     return u"An error occurred while saving this file.\n"_s + error;

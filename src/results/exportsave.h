@@ -31,6 +31,11 @@ std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle,
 // on: no such entry, or Yes.
 bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen);
 
+// The name of the PDF file that takes a Print press's pages where the
+// system has no printer: the save dialog "Print to PDF file" with the
+// overwrite question, as every other save. nullopt when cancelled.
+std::optional<QString> AskPdfPath(QWidget* parent);
+
 // "An error occurred while saving this file." LF and the error's text.
 QString exportSaveErrorText(const QString& error);
 

@@ -1,5 +1,6 @@
 #include "results/figurereplay.h"
 
+#include "platform/desktop.h"
 #include "platform/numbertext.h"
 #include "platform/twips.h"
 #include "results/figureaxes.h"
@@ -21,8 +22,7 @@ namespace {
 // A font whose size is given in twips, for painters that draw in twips.
 QFont fontInTwips(double points)
 {
-    QFont f(u"DejaVu Sans"_s);
-    f.setStyleHint(QFont::SansSerif);
+    QFont f = programSansFont(points);
     f.setPixelSize(static_cast<int>(std::lround(points * 20)));
     return f;
 }

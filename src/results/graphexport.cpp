@@ -100,8 +100,9 @@ void OutPutWindow::PrintGraph()
 void OutPutWindow::RenderFigureOnCanvas()
 {
     OffscreenCanvas& canvas = offscreenCanvas();
-    canvas.prepare(kCanvasScale * pixelsToTwips(m_pictureFig->width()),
-                   kCanvasScale * pixelsToTwips(m_pictureFig->height()));
+    // The pane's size in twips, as laid out: its rounded pixels would make
+    // the bitmap a pixel too large.
+    canvas.prepare(kCanvasScale * m_pictureFigTwips.width(), kCanvasScale * m_pictureFigTwips.height());
     QPainter painter;
     canvas.beginPainting(painter);
     replayFigure(painter, canvasSurface(canvas.widthTwips()));

@@ -101,7 +101,7 @@ std::optional<DropLine> dropLineFor(const QString& percentText, const FittedLine
     d.px = *px;
     d.v = probitHeight(*y, f.plotHeight);
     const double dose = std::pow(10.0, *m) / line.DoseScaleFactor;
-    d.doseText = std::isfinite(dose) ? formatByMagnitudeResults(dose) : QString();
+    d.doseText = std::isfinite(dose) ? smallDoseText(dose).value_or(formatByMagnitudeResults(dose)) : QString();
     d.percentText = percentText;
     return d;
 }

@@ -1,11 +1,13 @@
 #include "graphpage.h"
 
+#include "platform/desktop.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "results/graphmodel.h"
 #include "shared/records.h"
+#include "tools/entrybox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,10 +33,7 @@ namespace {
 // The plot's font (the program's small figure font).
 QFont plotFont()
 {
-    QFont f(u"DejaVu Sans"_s);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(7);
-    return f;
+    return programSansFont(7);
 }
 
 void placeTwips(QWidget* w, double left, double top, double width, double height)
@@ -560,8 +559,10 @@ bool GraphPage::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        const QString t = key->text();
-        if (!t.isEmpty() && !percentBoxKeyPasses(t.front()) && !(key->modifiers() & Qt::ControlModifier))
+        // Every key that types a character other than those listed is
+        // dropped, the control characters of Ctrl shortcuts included.
+        const QChar typed = tools::typedCharacter(key);
+        if (!typed.isNull() && !percentBoxKeyPasses(typed))
             return true;
         break;
     }

@@ -3,7 +3,9 @@
 #include "platform/grid.h"
 #include "platform/numbertext.h"
 #include "platform/picturebutton.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
+#include "results/exportsave.h"
 #include "platform/twips.h"
 #include "results/calculatorinput.h"
 #include "results/graphpage.h"
@@ -18,6 +20,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
+#include "tools/entrybox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -196,7 +199,7 @@ OutPutWindow::OutPutWindow(QWidget* parent)
     CommandChannel& channel = commandChannel(kChannel);
     channel.clear();
     QPointer<OutPutWindow> self(this);
-    for (const QString& code : {u"1"_s, u"2"_s, u"3"_s, u"5"_s}) {
+    for (const QString& code : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}) {
         channel.on(code, [self, code] {
             if (self)
                 self->m_text1->setText(code);
@@ -473,6 +476,7 @@ void OutPutWindow::applyLayout()
     onPage(m_text8, l.Text8);
     m_text8->raise();
     onPage(m_pictureFig, l.PictureFig);
+    m_pictureFigTwips = QSizeF(l.PictureFig.width, l.PictureFig.height);
     onPage(m_frame5, l.Frame5);
     onPage(m_frame6, l.Frame6);
     onPage(m_frame1, l.Frame1);
@@ -991,7 +995,7 @@ bool OutPutWindow::eventFilter(QObject* watched, QEvent* event)
                 }
                 return true;
             }
-            if (calculatorKeyDropped(key->text()))
+            if (calculatorKeyDropped(tools::typedCharacter(key)))
                 return true;
             break;
         }
@@ -1022,6 +1026,9 @@ void registerResultsWindow()
 {
     registerWindowFactory(u"OutPut"_s, [] { return new OutPutWindow(); });
     registerPrintDialog();
+    // Without a printer, a Print press's pages go into a PDF file named
+    // through the save rules.
+    setPdfNameChooser([](QWidget* parent) { return AskPdfPath(parent); });
 }
 
 } // namespace zem

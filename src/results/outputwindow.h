@@ -10,6 +10,7 @@
 // "5" and then shows the window in the main window's place
 // (showInPlaceOfMainWindow(), or zem::ShowInPlaceOf from shared/handover.h).
 
+#include <QSizeF>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -220,6 +221,7 @@ private:
     QStringList m_headingLine1;
     QStringList m_headingLine2;
     QString m_resultsText;
+    QSizeF m_pictureFigTwips; // the figure pane's size as laid out, before rounding to pixels
 };
 
 // Registers how the results window is made ("OutPut" in the window

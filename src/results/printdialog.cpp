@@ -1,6 +1,10 @@
 #include "results/printdialog.h"
 
 #include "platform/numbertext.h"
+#include "tools/entrybox.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "results/exportsave.h"
 #include "platform/twips.h"
 #include "results/resultsicons.h"
 #include "shared/commandchannel.h"
@@ -268,6 +272,8 @@ void PrintDialog::Option3_Click()
 void PrintDialog::Command1_Click()
 {
     QGuiApplication::setOverrideCursor(QCursor(m_command1->icon().pixmap(32, 32), 0, 0));
+    // One press, one session: without a printer every copy goes into one PDF.
+    PrintSession session(this);
     CommandChannel& channel = commandChannel(m_setup.channel);
     if (m_check1->isChecked()) {
         const int n = copiesCount(m_text1->text());
@@ -279,7 +285,10 @@ void PrintDialog::Command1_Click()
         for (int i = 0; i < n; ++i)
             channel.send(m_setup.graphCode);
     }
+    const bool written = session.finish();
     QGuiApplication::restoreOverrideCursor();
+    if (!written || !session.error().isEmpty())
+        showMessage(this, session.toPdfFile() ? exportSaveErrorText(session.error()) : session.error());
     finish();
 }
 
@@ -310,16 +319,12 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
     if (box && (box == m_text1 || box == m_text2)) {
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            // Digits and Backspace pass; every other typed character,
+            // Enter and the control characters of Ctrl shortcuts included,
+            // is dropped.
+            const QChar typed = tools::typedCharacter(static_cast<QKeyEvent*>(event));
+            if (!typed.isNull() && !typed.isDigit() && typed != QChar(8))
                 return true;
-            if (key->key() == Qt::Key_Backspace)
-                return false;
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !(text.size() == 1 && text.at(0).isDigit()))
-                return true;
-            if (key->matches(QKeySequence::Paste))
-                return false;
             break;
         }
         case QEvent::FocusIn: {

@@ -75,8 +75,8 @@ QString resultDoseText(double value)
 {
     if (!std::isfinite(value))
         return QString();
-    if (value != 0 && std::fabs(value) < 0.0001)
-        return formatByMagnitudeResults(value);
+    if (const auto small = smallDoseText(value))
+        return *small;
     const QString rounded = formatPattern(value, QStringLiteral("0.0000"));
     const auto v = readNumber(rounded);
     return v ? plainText(*v) : QString();

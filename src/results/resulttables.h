@@ -33,10 +33,9 @@ QStringList ldTablePercents();
 QStringList statisticsRowTitles();
 
 // How a dose or a fiducial limit is written in the LD table and the
-// calculators: its plain text, at most four decimals; a value that would
-// round to nothing at four decimals (below 0.0001) keeps its significant
-// digits in the results window's magnitude format. NaN and infinities give
-// an empty text.
+// calculators: its plain text, at most four decimals; below 0.01 the small
+// dose rule (smallDoseText: three significant digits). NaN and infinities
+// give an empty text.
 QString resultDoseText(double value);
 // The number that resultDoseText shows.
 double shownDoseValue(double value);

@@ -63,6 +63,20 @@ QString formatByMagnitudeWide(double v, const QString& previous)
     return formatPattern(v, QStringLiteral("0"));
 }
 
+std::optional<QString> smallDoseText(double value)
+{
+    if (!std::isfinite(value) || value == 0 || std::fabs(value) >= 0.01)
+        return std::nullopt;
+    if (std::fabs(value) < 0.00001)
+        return formatPattern(value, QStringLiteral("00000E+0"));
+    // Decimals that leave three significant digits; the rounded text is
+    // written plainly (no trailing zeros), as the larger values are.
+    const int decimals = 2 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const QString rounded = formatPattern(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
+    const auto v = readNumber(rounded);
+    return v ? plainText(*v) : rounded;
+}
+
 void FormatByMagnitude()
 {
     CalcRegisters& r = shared().calcRegisters;

@@ -4,6 +4,7 @@
 // number of significant digits.
 
 #include <QString>
+#include <optional>
 
 namespace zem {
 
@@ -18,6 +19,14 @@ QString formatByMagnitudeResults(double value, const QString& previous = QString
 QString formatDoseByMagnitude(double value, const QString& previous = QString());
 // The axis rule: "0", "0.00", "0.0000", "0.000000" or "0E+0".
 QString formatByMagnitudeWide(double value, const QString& previous = QString());
+
+// The results' rule for a dose, an LD value or a fiducial limit below 0.01
+// (results window and comparison alike): from 0.00001 up, three
+// significant digits in plain decimals (0.00118, 0.000118, 0.0000104);
+// below 0.00001 the exponent pattern "00000E+0". nullopt for 0, for values
+// of 0.01 and up, and for what is no finite number: the caller's own rule
+// holds there.
+std::optional<QString> smallDoseText(double value);
 
 // The register forms: format CalcRegisters.WorkValue into WorkText (a
 // WorkValue of 0 leaves WorkText as it was).

@@ -394,7 +394,8 @@ LineFitResult CalculateLineWithPrompts(const std::vector<FitDoseRow>& rows, cons
     ask.acceptReverseSlope = false;
     LineFitResult result = CalculateLine(rows, ask);
     if (result.status == LineFitStatus::ReverseSlopeQuestion) {
-        if (prompts().message(parent, result.message, Buttons::YesNo) != Answer::Yes) {
+        if (prompts().messageWithDefault(parent, result.message, Buttons::YesNo, Icon::None, QString(),
+                                     Answer::Yes) != Answer::Yes) {
             result.status = LineFitStatus::ReverseSlopeDeclined;
             return result;
         }

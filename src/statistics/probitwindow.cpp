@@ -1,5 +1,7 @@
 #include "probitwindow.h"
 
+#include "platform/desktop.h"
+
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -35,12 +37,7 @@ constexpr double kArrowGone = 600;
 constexpr double kArrowLeft = 450;
 constexpr double kArrowSize = 480;
 
-QFont headingFont()
-{
-    QFont font(u"Times New Roman"_s);
-    font.setPointSizeF(9.75);
-    return font;
-}
+QFont headingFont() { return programSerifFont(9.75); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "toolpictures.h"
 
+#include "platform/desktop.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -117,26 +119,9 @@ QPixmap linkPointerPicture()
 
 QPoint linkPointerHotSpot() { return QPoint(12, 1); }
 
-QFont classicSansFont(double points)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Nimbus Sans"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    return f;
-}
+QFont classicSansFont(double points) { return programSansFont(points); }
 
-QFont classicSerifFont(double points, bool bold)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
-                   QStringLiteral("Tinos")});
-    f.setStyleHint(QFont::Serif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont classicSerifFont(double points, bool bold) { return programSerifFont(points, bold); }
 
 QIcon reductionWindowIcon()
 {

@@ -66,10 +66,12 @@ TEST(CalculatorInput, TinyDoseRangeDoesNotCollapse)
 
 TEST(CalculatorInput, KeyFilterDropsAllButDigitsAndSeparators)
 {
-    for (const char* kept : {"0", "7", ".", ",", "\b", "\r", ""})
-        EXPECT_FALSE(calculatorKeyDropped(QString::fromLatin1(kept))) << kept;
-    for (const char* dropped : {"a", "-", "E", "e", "+", " ", "%"})
-        EXPECT_TRUE(calculatorKeyDropped(QString::fromLatin1(dropped))) << dropped;
+    for (const QChar kept : {QChar(u'0'), QChar(u'7'), QChar(u'.'), QChar(u','), QChar(8), QChar(13), QChar()})
+        EXPECT_FALSE(calculatorKeyDropped(kept)) << int(kept.unicode());
+    // Letters, signs and the control characters of Ctrl+V, Ctrl+C, Ctrl+X.
+    for (const QChar dropped : {QChar(u'a'), QChar(u'-'), QChar(u'E'), QChar(u'e'), QChar(u'+'), QChar(u' '),
+                                QChar(u'%'), QChar(22), QChar(3), QChar(24)})
+        EXPECT_TRUE(calculatorKeyDropped(dropped)) << int(dropped.unicode());
 }
 
 TEST(CalculatorInput, ComputeButtonNeedsANumberOtherThanZero)

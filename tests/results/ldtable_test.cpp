@@ -99,13 +99,19 @@ TEST(LdTable, TinyDosesKeepTheirSignificantDigits)
     // MeanLogDose -3.5 with a scale factor of 1000: every dose and limit is
     // below 0.0001 and would read 0 at four decimals.
     setLine(2, -3.5, 1000);
+    // Below 0.00001 the exponent pattern; from there up three significant
+    // digits (the upper limit of LD99).
     const struct {
         double percent;
         double dose, lower, upper;
+        const char* texts[3];
     } rows[] = {
-        {25, 1.4546214920868403e-07, 9.376171018619957e-08, 1.9134324956678164e-07},
-        {50, 3.162277660168379e-07, 2.494166517941331e-07, 4.009355401119704e-07},
-        {99, 4.604155680259354e-06, 2.3706095863526347e-06, 1.5797724702030815e-05},
+        {25, 1.4546214920868403e-07, 9.376171018619957e-08, 1.9134324956678164e-07,
+         {"14546E-11", "93762E-12", "19134E-11"}},
+        {50, 3.162277660168379e-07, 2.494166517941331e-07, 4.009355401119704e-07,
+         {"31623E-11", "24942E-11", "40094E-11"}},
+        {99, 4.604155680259354e-06, 2.3706095863526347e-06, 1.5797724702030815e-05,
+         {"46042E-10", "23706E-10", "0.0000158"}},
     };
     for (const auto& r : rows) {
         const DoseAnswer a = doseAtPercent(r.percent);
@@ -113,12 +119,10 @@ TEST(LdTable, TinyDosesKeepTheirSignificantDigits)
         EXPECT_NEAR(a.lower / r.lower, 1, 1e-9) << r.percent;
         EXPECT_NEAR(a.upper / r.upper, 1, 1e-9) << r.percent;
         const LdRowTexts t = ldRowTexts(a);
-        EXPECT_EQ(t.dose, formatByMagnitudeResults(r.dose));
-        EXPECT_EQ(t.lower, formatByMagnitudeResults(r.lower));
-        EXPECT_EQ(t.upper, formatByMagnitudeResults(r.upper));
+        EXPECT_EQ(t.dose, QString::fromLatin1(r.texts[0]));
+        EXPECT_EQ(t.lower, QString::fromLatin1(r.texts[1]));
+        EXPECT_EQ(t.upper, QString::fromLatin1(r.texts[2]));
     }
-    EXPECT_EQ(ldRowTexts(doseAtPercent(50)).dose, QStringLiteral("31623E-11"));
-    EXPECT_EQ(ldRowTexts(doseAtPercent(99)).upper, QStringLiteral("0.000016"));
 
     // The range of the response calculator keeps the exact doses.
     setResponseDoseRange();
@@ -153,9 +157,13 @@ TEST(ResultTables, DoseTextKeepsFourDecimalsOrSignificantDigits)
         double value;
         const char* text;
     };
-    for (const Case c : {Case{10, "10"}, Case{43.73206651696451, "43.7321"}, Case{0.0001, "0.0001"},
-                         Case{0.00015, "0.0002"}, Case{0.00007, "0.000070"}, Case{0.00004, "0.000040"},
-                         Case{0, "0"}})
+    // From 0.01 up four decimals at most; below it three significant
+    // digits; below 0.00001 the exponent pattern.
+    for (const Case c : {Case{10, "10"}, Case{43.73206651696451, "43.7321"}, Case{0.01, "0.01"},
+                         Case{0.012345, "0.0123"}, Case{0.0099996, "0.01"}, Case{0.0023, "0.0023"},
+                         Case{0.0011834, "0.00118"}, Case{0.0001178, "0.000118"}, Case{0.0001, "0.0001"},
+                         Case{0.00015, "0.00015"}, Case{0.00007, "0.00007"}, Case{0.0000104, "0.0000104"},
+                         Case{0.000010004, "0.00001"}, Case{0.0000099, "99000E-10"}, Case{0, "0"}})
         EXPECT_EQ(resultDoseText(c.value), QString::fromLatin1(c.text)) << c.value;
     EXPECT_EQ(resultDoseText(std::numeric_limits<double>::infinity()), QString());
     EXPECT_EQ(resultDoseText(std::numeric_limits<double>::quiet_NaN()), QString());

@@ -31,6 +31,8 @@ QString ScriptedPrompts::lastMessage() const
 Answer ScriptedPrompts::message(QWidget*, const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     m_shown.push_back({Shown::Message, text, title.isEmpty() ? programTitle() : title, buttons, icon, {}, {}});
+    // message() makes the first button the default, as the real boxes do.
+    m_shown.back().defaultAnswer = firstButton(buttons);
     const auto r = next();
     if (r && r->m_answer)
         return *r->m_answer;

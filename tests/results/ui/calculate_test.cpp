@@ -281,10 +281,11 @@ TEST_F(CalculateTest, SmallDosesKeepTheirDigitsWithAControlPerTreatment)
     EXPECT_EQ(w->grid22()->textMatrix(5, 2), u"tabulated  0.878"_s);
     EXPECT_TRUE(w->text8()->toPlainText().isEmpty());
     EXPECT_EQ(w->grid1()->textMatrix(0, 1), u"Dose\n*  100000"_s);
-    // LD25 9.2889e-05 [6.3358e-05, 0.0001]: none of them reads 0.
+    // LD25 9.2889e-05 [6.3358e-05, 0.0001]: three significant digits, so
+    // none of them reads 0 and the estimate stays below its upper limit.
     EXPECT_EQ(w->grid2()->textMatrix(2, 0), u"25"_s);
-    EXPECT_EQ(w->grid2()->textMatrix(2, 2), u"0.000093"_s);
-    EXPECT_EQ(w->grid2()->textMatrix(2, 3), u"0.000063"_s);
+    EXPECT_EQ(w->grid2()->textMatrix(2, 2), u"0.0000929"_s);
+    EXPECT_EQ(w->grid2()->textMatrix(2, 3), u"0.0000634"_s);
     EXPECT_EQ(w->grid2()->textMatrix(2, 4), u"0.0001"_s);
 }
 

@@ -332,7 +332,7 @@ TEST_F(GraphTest, ChosenNumberOfDecades)
 {
     auto* autoBox = child<QCheckBox>("CheckAutoCycles");
     auto* combo = child<QComboBox>("ComboCycles");
-    QTest::mouseClick(autoBox, Qt::LeftButton);
+    autoBox->click();
     EXPECT_TRUE(combo->isEnabled());
     EXPECT_EQ(g->axes().cycles, 3); // no redraw yet
     combo->setCurrentIndex(combo->findText(u"10"_s));
@@ -343,7 +343,7 @@ TEST_F(GraphTest, ChosenNumberOfDecades)
     EXPECT_EQ(child<QLabel>("Label8_1")->text(), u"100"_s);
     EXPECT_EQ(child<QLabel>("Label11")->text(), u"1E+10"_s);
     // Back to automatic: 3 again, the combo disabled and showing it.
-    QTest::mouseClick(autoBox, Qt::LeftButton);
+    autoBox->click();
     EXPECT_FALSE(combo->isEnabled());
     EXPECT_EQ(g->axes().cycles, 3);
     EXPECT_EQ(combo->currentText(), u"3"_s);

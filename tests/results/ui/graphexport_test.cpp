@@ -78,7 +78,13 @@ protected:
     // The canvas size a render of the pane must give.
     QSize expectedCanvasSize() const
     {
-        return {twipsToPixels(1.5 * pixelsToTwips(pane->width())), twipsToPixels(1.5 * pixelsToTwips(pane->height()))};
+        // The pane is the window less 2700 x 2000 twips (the tab control is
+        // the window less 200 x 1200, the pane the tab control less
+        // 2500 x 800); the canvas is 1.5 times that in twips, turned into
+        // pixels once.
+        const double paneW = pixelsToTwips(w->frameGeometry().width()) - 2700;
+        const double paneH = pixelsToTwips(w->frameGeometry().height()) - 2000;
+        return {twipsToPixels(1.5 * paneW), twipsToPixels(1.5 * paneH)};
     }
 
     test::PromptsScope prompts;
@@ -228,22 +234,28 @@ TEST_F(GraphExportTest, OutPutCommandFourPrintsOnePagePerCall)
     EXPECT_TRUE(readAll(files[0]).startsWith("%PDF"));
     EXPECT_TRUE(pageIsLandscape(files[0]));
 
-    // The print dialog's graphic "Portrait" cleared: landscape; two calls,
-    // two documents.
-    registerWindowFactory(u"print1"_s, [] {
-        auto* dialog = new QWidget;
-        auto* portrait = new QRadioButton(u"Portrait"_s, dialog);
-        portrait->setObjectName(u"Option4"_s);
-        auto* landscape = new QRadioButton(u"Landscape"_s, dialog);
-        landscape->setObjectName(u"Option3"_s);
-        landscape->setChecked(true);
-        return dialog;
-    });
-    zem::window(u"print1"_s);
+    // The print dialog's graphic "Portrait": portrait; its "Landscape":
+    // landscape; one document per call.
+    QWidget* dialog = zem::window(u"print1"_s);
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>(u"Option4"_s)->click();
     w->commandBox()->setText(u"4"_s);
+    dialog->findChild<QRadioButton*>(u"Option3"_s)->click();
     w->commandBox()->setText(u"4"_s);
     files = printedFilesForTesting();
     ASSERT_EQ(files.size(), 3);
-    EXPECT_TRUE(pageIsLandscape(files[1]));
+    EXPECT_FALSE(pageIsLandscape(files[1]));
     EXPECT_TRUE(pageIsLandscape(files[2]));
+}
+
+TEST_F(GraphExportTest, BitmapOfTheDesignSizePaneIsScaledFromItsTwips)
+{
+    // At the design size (11700 x 8400 twips) the pane is 9000 x 6400 twips:
+    // 600 x 427 pixels on screen, but 13500 x 9600 twips = 900 x 640 pixels
+    // on the canvas, not 1.5 times its rounded pixels.
+    w->resize(twipsSize(11700, 8400) - (w->frameGeometry().size() - w->size()));
+    QApplication::processEvents();
+    ASSERT_EQ(pane->size(), QSize(600, 427));
+    w->RenderFigureOnCanvas();
+    EXPECT_EQ(offscreenCanvas().image().size(), QSize(900, 640));
 }

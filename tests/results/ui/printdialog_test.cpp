@@ -1,9 +1,12 @@
-// The results print dialog "print1": its first state, the "Print" boxes and
-// orientation options, the copies boxes, the codes its Print button sends
-// (counted by a stand-in for the results window's channel), Cancel and the
-// close box; and printing a fitted line's tables into PDF files.
+// The results print dialog "print1" over the real results window of a
+// fitted line: its first state, the "Print" boxes and orientation options,
+// the copies boxes, the documents its Print button prints (into a folder of
+// PDF files, as a printer receives them), Cancel and the close box; the one
+// PDF of a Print press on a system without a printer; and the pages of the
+// printed tables.
 
 #include "platform/printer.h"
+#include "results/exportsave.h"
 #include "results/outputwindow.h"
 #include "results/printdialog.h"
 #include "shared/commandchannel.h"
@@ -16,6 +19,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -38,36 +44,66 @@ void processDeferredDeletes()
     QCoreApplication::processEvents();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The pages of a PDF file, in order: 'P' for a portrait page, 'L' for a
+// landscape one (read from each page's media box).
+QString pageOrientations(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromLatin1(f.readAll());
+    QString pages;
+    auto it = QRegularExpression(u"/Type /Page\\b[^>]*?/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)"_s).globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        pages += m.captured(1).toDouble() > m.captured(2).toDouble() ? u'L' : u'P';
+    }
+    return pages;
+}
+
+// One letter per printed document, by the orientation of its first page:
+// with the dialog's first orientations 'T' is a copy of the tables
+// (portrait) and 'G' a copy of the graph (landscape).
+QString printedDocuments()
+{
+    QString kinds;
+    for (const QString& file : printedFilesForTesting())
+        kinds += pageOrientations(file).startsWith(u'P') ? u'T' : u'G';
+    return kinds;
+}
+
 class PrintDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetShared();
-        resetWindowRegistry();
-        commandChannel(u"OutPutCommand"_s).clear();
-        registerPrintDialog();
-        // A stand-in for the results window: its channel records the codes.
-        registerWindowFactory(u"OutPut"_s, [] { return new QWidget(); });
-        results = zem::window(u"OutPut"_s);
-        for (const QString& code : {u"3"_s, u"4"_s})
-            commandChannel(u"OutPutCommand"_s).on(code, [this, code] {
-                sent += code;
-                // Each copy is sent while the dialog stands, with the busy
-                // pointer, over the disabled results window.
-                disabledWhileSent = disabledWhileSent && !results->isEnabled() && dialog->isVisible() &&
-                                    QApplication::overrideCursor() != nullptr;
-            });
+        test::startResultsWindowTest();
+        results = test::fittedResultsWindow(test::standardLine());
+        ASSERT_NE(results, nullptr);
         results->show();
-        PrintDialog::openFor(results);
-        dialog = qobject_cast<PrintDialog*>(existingWindow(u"print1"_s));
+        ASSERT_TRUE(folder.isValid());
+        setPrintFolderForTesting(folder.path());
+        openDialog();
         ASSERT_NE(dialog, nullptr);
     }
 
     void TearDown() override
     {
-        commandChannel(u"OutPutCommand"_s).clear();
-        resetWindowRegistry();
-        processDeferredDeletes();
+        setNoPrinterForTesting(false);
+        setPdfNameChooser([](QWidget* parent) { return AskPdfPath(parent); });
+        test::endResultsWindowTest();
+    }
+
+    // The results window's Print button.
+    void openDialog()
+    {
+        results->findChild<QToolButton*>(u"Command9"_s)->click();
+        dialog = qobject_cast<PrintDialog*>(existingWindow(u"print1"_s));
     }
 
     template <class T> T* child(const char* name) const
@@ -86,11 +122,20 @@ protected:
         QApplication::processEvents();
     }
 
+    // Sets the dialog's two frames and presses Print.
+    void print(bool tables, const char* tableCopies, bool graph, const char* graphCopies)
+    {
+        child<QCheckBox>("Check1")->setChecked(tables);
+        child<QCheckBox>("Check2")->setChecked(graph);
+        child<QLineEdit>("Text1")->setText(QString::fromLatin1(tableCopies));
+        child<QLineEdit>("Text2")->setText(QString::fromLatin1(graphCopies));
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    }
+
     test::PromptsScope prompts;
-    QWidget* results = nullptr;
+    QTemporaryDir folder;
+    OutPutWindow* results = nullptr;
     PrintDialog* dialog = nullptr;
-    QString sent;
-    bool disabledWhileSent = true;
 };
 
 TEST_F(PrintDialogTest, FirstStateAndOpeningDisablesTheResultsWindow)
@@ -164,7 +209,11 @@ TEST_F(PrintDialogTest, CopiesBoxesTakeDigitsOnly)
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QString());
     EXPECT_TRUE(dialog->isVisible()); // Enter is dropped, it prints nothing
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(printedFilesForTesting().isEmpty());
+    // Ctrl shortcuts are keys like any other: Ctrl+V pastes nothing.
+    QGuiApplication::clipboard()->setText(u"42"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString());
 
     leave(box); // an empty box reads "0" once left
     EXPECT_EQ(box->text(), u"0"_s);
@@ -181,39 +230,97 @@ TEST_F(PrintDialogTest, CopiesBoxesTakeDigitsOnly)
     EXPECT_EQ(copiesCount(u"250"_s), 99);
 }
 
-TEST_F(PrintDialogTest, PrintSendsOneCodePerCopyTablesFirst)
+TEST_F(PrintDialogTest, PrintMakesOneDocumentPerCopyTablesFirst)
 {
     struct Case {
         bool tables;
         const char* tableCopies;
         bool graph;
         const char* graphCopies;
-        const char* codes;
+        const char* documents; // T: a copy of the tables, G: of the graph
     };
     const Case cases[] = {
-        {true, "3", true, "2", "33344"},
-        {true, "1", true, "1", "34"},
-        {true, "0", true, "2", "44"},
-        {true, "2", false, "5", "33"},
-        {false, "2", true, "1", "4"},
+        {true, "3", true, "2", "TTTGG"},
+        {true, "1", true, "1", "TG"},
+        {true, "0", true, "2", "GG"},
+        {true, "2", false, "5", "TT"},
+        {false, "2", true, "1", "G"},
         {false, "9", false, "9", ""},
     };
     for (const Case& c : cases) {
-        sent.clear();
-        disabledWhileSent = true;
-        PrintDialog::openFor(results);
-        child<QCheckBox>("Check1")->setChecked(c.tables);
-        child<QCheckBox>("Check2")->setChecked(c.graph);
-        child<QLineEdit>("Text1")->setText(QString::fromLatin1(c.tableCopies));
-        child<QLineEdit>("Text2")->setText(QString::fromLatin1(c.graphCopies));
-        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-        EXPECT_EQ(sent, QString::fromLatin1(c.codes)) << c.codes;
-        EXPECT_TRUE(disabledWhileSent) << c.codes;
-        EXPECT_FALSE(dialog->isVisible()) << c.codes;
-        EXPECT_TRUE(results->isEnabled()) << c.codes;
+        setPrintFolderForTesting(folder.path());
+        if (!dialog->isVisible())
+            openDialog();
+        EXPECT_FALSE(results->isEnabled());
+        print(c.tables, c.tableCopies, c.graph, c.graphCopies);
+        EXPECT_EQ(printedDocuments(), QString::fromLatin1(c.documents)) << c.documents;
+        EXPECT_FALSE(dialog->isVisible()) << c.documents;
+        EXPECT_TRUE(results->isEnabled()) << c.documents;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_TRUE(prompts->shown().empty());
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
+{
+    setPrintFolderForTesting(QString());
+    setNoPrinterForTesting(true);
+    // The name is asked while the dialog stands over the disabled results
+    // window with the busy pointer.
+    bool askedWhilePrinting = false;
+    setPdfNameChooser([&](QWidget* parent) {
+        askedWhilePrinting = dialog->isVisible() && !results->isEnabled() && QApplication::overrideCursor();
+        return AskPdfPath(parent);
+    });
+    const QString saved = QDir(folder.path()).filePath(u"line.zem"_s);
+    {
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a saved line");
+    }
+    const QString pdf = QDir(folder.path()).filePath(u"copies.pdf"_s);
+
+    // The saved line's name: the overwrite question (No the default); No
+    // asks again; a new name takes all five copies, tables first.
+    prompts->push(test::Reply::file(saved));
+    prompts->push(test::Reply::answer(Answer::No));
+    prompts->push(test::Reply::file(pdf));
+    print(true, "3", true, "2");
+    EXPECT_TRUE(askedWhilePrinting);
+    const auto& shown = prompts->shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind, test::Shown::SaveFile);
+    EXPECT_EQ(shown[1].kind, test::Shown::Message);
+    EXPECT_TRUE(shown[1].text.startsWith(u"File with the same name "_s)) << qPrintable(shown[1].text);
+    EXPECT_EQ(shown[1].defaultAnswer, Answer::No);
+    EXPECT_EQ(shown[2].kind, test::Shown::SaveFile);
+    EXPECT_EQ(readFile(saved), QByteArray("a saved line"));
+    EXPECT_EQ(pageOrientations(pdf), u"PPPLL"_s);
+    EXPECT_TRUE(results->isEnabled());
+    // Nothing but the PDF itself is left in the folder (no temporary file).
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+
+    // Yes replaces the existing file with the press's PDF.
+    prompts->clear();
+    openDialog();
+    prompts->push(test::Reply::file(saved));
+    prompts->push(test::Reply::answer(Answer::Yes));
+    print(true, "1", true, "1");
+    EXPECT_EQ(prompts->shown().size(), 2u);
+    EXPECT_TRUE(readFile(saved).startsWith("%PDF"));
+    EXPECT_EQ(pageOrientations(saved), u"PL"_s);
+
+    // Cancel writes nothing and asks nothing more for the other copies.
+    prompts->clear();
+    openDialog();
+    const QString cancelled = QDir(folder.path()).filePath(u"none.pdf"_s);
+    prompts->push(test::Reply::cancel());
+    print(true, "2", true, "2");
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(results->isEnabled());
 }
 
 TEST_F(PrintDialogTest, CancelAndCloseBoxHideTheDialogAndKeepItsSettings)
@@ -223,9 +330,8 @@ TEST_F(PrintDialogTest, CancelAndCloseBoxHideTheDialogAndKeepItsSettings)
     child<QPushButton>("Command2")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(results->isEnabled());
-    EXPECT_TRUE(sent.isEmpty());
 
-    PrintDialog::openFor(results);
+    openDialog();
     EXPECT_FALSE(results->isEnabled());
     EXPECT_FALSE(dialog->close()); // the close box is refused and works as Cancel
     EXPECT_FALSE(dialog->isVisible());
@@ -233,7 +339,7 @@ TEST_F(PrintDialogTest, CancelAndCloseBoxHideTheDialogAndKeepItsSettings)
     EXPECT_EQ(existingWindow(u"print1"_s), dialog);
     EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
     EXPECT_EQ(child<QLineEdit>("Text2")->text(), u"3"_s);
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(printedFilesForTesting().isEmpty());
 }
 
 // The results window of a fitted line, printed through its Print button and
@@ -326,6 +432,50 @@ TEST_F(PrintTablesEndToEnd, TwoCopiesAreTwoDocumentsInTheChosenOrientation)
     EXPECT_GT(next.width(), next.height());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(prompts->shown().empty());
+}
+
+// The tables printed on A4 portrait (11906 x 16838 twips, the whole sheet
+// for a PDF): the printable width is 11906 - 1500 = 10406 twips, which
+// holds the seven columns of a plain line; a page breaks once a dose row
+// ends below 16838 - 1500 = 15338.
+TEST(PrintedTablePages, PlainLinesPrintOnOnePageWidth)
+{
+    test::startResultsWindowTest();
+    QTemporaryDir folder;
+    setPrintFolderForTesting(folder.path());
+
+    // 6 doses: 1700 + 800 + 6 x 400 = 4900, then the statistics (+1000,
+    // 7 rows) and the LD table (+1000, 8 rows) end at 12100: one page.
+    // 40 doses: the row ending at 2500 + 33 x 400 = 15700 breaks the page;
+    // the second page holds the heading, 7 dose rows (5300), the statistics
+    // (6300 to 9100) and the LD table (10100 to 13300): two pages.
+    struct Case {
+        int doses;
+        const char* pages;
+    };
+    for (const Case c : {Case{6, "P"}, Case{40, "PP"}}) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.doses; ++i) {
+            texts.push_back(std::to_string(i + 1));
+            texts.push_back(std::to_string(2 + 96 * i / (c.doses - 1)));
+        }
+        test::DosePercents line;
+        for (int i = 0; i < c.doses; ++i)
+            line.emplace_back(texts[2 * i].c_str(), texts[2 * i + 1].c_str());
+        OutPutWindow* w = test::fittedResultsWindow(line);
+        ASSERT_NE(w, nullptr) << c.doses;
+        w->show();
+        setPrintFolderForTesting(folder.path());
+        w->commandBox()->setText(u"3"_s);
+        const QStringList files = printedFilesForTesting();
+        ASSERT_EQ(files.size(), 1);
+        // The premise of the count: an A4 sheet, 595 x 842 points.
+        EXPECT_TRUE(readFile(files[0]).contains("/MediaBox [0 0 595.000000 842.000000]"));
+        EXPECT_EQ(pageOrientations(files[0]), QString::fromLatin1(c.pages)) << c.doses;
+        w->close();
+        processDeferredDeletes();
+    }
+    test::endResultsWindowTest();
 }
 
 } // namespace

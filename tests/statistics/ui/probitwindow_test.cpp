@@ -100,7 +100,7 @@ TEST_F(ProbitWindowTest, LayoutTextsAndFonts)
         EXPECT_EQ(w->mapTo(tab, QPoint(0, 0)), twipsPoint(l.left, l.top)) << l.name;
     }
     for (const char* name : {"Label7", "Label8", "Label11", "Label14"}) {
-        EXPECT_EQ(label(name)->font().family(), u"Times New Roman"_s) << name;
+        EXPECT_EQ(label(name)->font().family(), u"Liberation Serif"_s) << name;
         EXPECT_DOUBLE_EQ(label(name)->font().pointSizeF(), 9.75) << name;
     }
 
