@@ -1,6 +1,28 @@
 #include "scriptedprompts.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
 namespace zem::test {
+
+namespace {
+// The button Enter presses in the box the program would show: read from
+// the real message box (made, never run) where there is a GUI.
+Answer defaultButtonOf(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                       std::optional<Answer> named)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return named.value_or(firstButton(buttons));
+    const auto box = makeMessageBox(nullptr, text, buttons, icon, title, named);
+    switch (box->standardButton(box->defaultButton())) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::Ok;
+    }
+}
+} // namespace
 
 std::optional<Reply> ScriptedPrompts::next()
 {
@@ -31,8 +53,7 @@ QString ScriptedPrompts::lastMessage() const
 Answer ScriptedPrompts::message(QWidget*, const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     m_shown.push_back({Shown::Message, text, title.isEmpty() ? programTitle() : title, buttons, icon, {}, {}});
-    // message() makes the first button the default, as the real boxes do.
-    m_shown.back().defaultAnswer = firstButton(buttons);
+    m_shown.back().defaultAnswer = defaultButtonOf(text, buttons, icon, title, std::nullopt);
     const auto r = next();
     if (r && r->m_answer)
         return *r->m_answer;
@@ -47,7 +68,7 @@ Answer ScriptedPrompts::messageWithDefault(QWidget* parent, const QString& text,
     // Recorded before the reply is taken, so the entry is this box's.
     const std::size_t at = m_shown.size();
     const Answer a = message(parent, text, buttons, icon, title);
-    m_shown.at(at).defaultAnswer = defaultAnswer;
+    m_shown.at(at).defaultAnswer = defaultButtonOf(text, buttons, icon, title, defaultAnswer);
     return a;
 }
 

@@ -20,7 +20,7 @@ struct Shown {
     QString filter; // file dialogs
     QString fileName;
     int filterIndex = 0; // file dialogs: the filter preselected on entry
-    std::optional<Answer> defaultAnswer = std::nullopt; // message boxes: the button Enter presses
+    std::optional<Answer> defaultAnswer = std::nullopt; // message boxes: the real box's default button
 };
 
 // One scripted reply. A file dialog takes a path (or Cancel); an input box

@@ -69,8 +69,8 @@ def p4(v):
 
 def unit(v):
     # A dose or limit in the user's unit: four decimals, but one below
-    # 0.0001 keeps its significant digits (15) so that it can still be shown.
-    if v != 0 and abs(v) < 0.0001:
+    # 0.01 keeps its significant digits (15) so that it can still be shown.
+    if v != 0 and abs(v) < 0.01:
         return float("%.14e" % v)
     return float(p4(v))
 

@@ -345,6 +345,7 @@ TEST_F(FileOptionsTest, MissUnitsNoChangesNothing)
     EXPECT_EQ(q.text, s("You didn't set the Dose unit\ndo you want to continue?"));
     EXPECT_EQ(q.title, s("Miss units"));
     EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.defaultAnswer, Answer::Yes);
     // The current line is untouched and the dialog stays.
     EXPECT_TRUE(main->commands.isEmpty());
     EXPECT_EQ(shared().lineLabels.FactorName, s("Con."));

@@ -208,6 +208,43 @@ protected:
     int programEnds = 0;
 };
 
+// --- Keyboard ---------------------------------------------------------------------
+
+TEST_F(FileCommands, FocusedCommandButtonsArePressedByEnterAndSpace)
+{
+    // The New Line dialog puts the focus on OK when it becomes active; Enter
+    // there is OK.
+    main->CommandNew_Click();
+    ASSERT_TRUE(dlg->isVisible());
+    QApplication::setActiveWindow(dlg);
+    auto* ok = dlgChild<QPushButton>("Command1");
+    ASSERT_EQ(dlg->focusWidget(), ok);
+    dlgChild<QComboBox>("ComboUnit1")->setEditText(u"mg"_s);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(dlg->isHidden());
+    EXPECT_EQ(shared().lineLabels.FactorUnit, u"mg"_s);
+
+    // Accept, a tool button, takes an entry on Enter (either key) and Space.
+    QToolButton* acceptButton = button("CommandAccept");
+    QApplication::setActiveWindow(main);
+    const struct {
+        Qt::Key key;
+        const char* dose;
+    } keys[] = {{Qt::Key_Return, "1"}, {Qt::Key_Enter, "2"}, {Qt::Key_Space, "4"}};
+    int rows = grid1().rows();
+    for (const auto& k : keys) {
+        box("TextDose")->setText(QString::fromLatin1(k.dose));
+        box("Text1input")->setText(u"3"_s);
+        box("Text2input")->setText(u"17"_s);
+        acceptButton->setFocus();
+        ASSERT_TRUE(acceptButton->hasFocus());
+        QTest::keyClick(acceptButton, k.key);
+        EXPECT_EQ(grid1().rows(), ++rows) << k.dose;
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+}
+
 // --- The save-changes question ---------------------------------------------------
 
 TEST_F(FileCommands, NothingUnsavedAsksNothing)
@@ -240,6 +277,7 @@ TEST_F(FileCommands, QuestionTextAndTheOlderVersionNotice)
     EXPECT_EQ(q.title, u"save changes"_s);
     EXPECT_EQ(q.buttons, Buttons::YesNoCancel);
     EXPECT_EQ(q.icon, Icon::Question);
+    EXPECT_EQ(q.defaultAnswer, Answer::Yes); // Enter saves, whatever the desktop's button order
 
     prompts->clear();
     main->OldVersionFile = 1;

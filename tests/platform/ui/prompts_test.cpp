@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -92,4 +94,56 @@ TEST(QtPrompts, UntitledBoxesCarryTheProgramTitle)
               QStringLiteral("Zem Line"));
     EXPECT_EQ(dismissFirstDialog([&] { prompts().input(&owner, QStringLiteral("Value?")); }).title,
               QStringLiteral("Zem Line"));
+}
+
+// Enter in a real message box answers with its default button: the one
+// named, or the first one (OK or Yes) when none is named, whatever order
+// the desktop's style gives the buttons.
+TEST(QtPrompts, EnterAnswersWithTheDefaultButton)
+{
+    QWidget owner;
+    owner.show();
+    struct Case {
+        Buttons buttons;
+        std::optional<Answer> named;
+        Answer enter;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, std::nullopt, Answer::Yes},
+        {Buttons::YesNoCancel, std::nullopt, Answer::Yes},
+        {Buttons::OkCancel, std::nullopt, Answer::Ok},
+        {Buttons::YesNo, Answer::Yes, Answer::Yes},
+        {Buttons::YesNo, Answer::No, Answer::No},
+        {Buttons::YesNoCancel, Answer::Yes, Answer::Yes},
+        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
+    };
+    auto previous = installPrompts(nullptr);
+    for (const Case& c : cases) {
+        QTimer poll;
+        poll.setInterval(10);
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible()) {
+                    poll.stop();
+                    QTest::keyClick(box, Qt::Key_Return);
+                    return;
+                }
+            }
+            if (clock.elapsed() > 5000) {
+                poll.stop();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w))
+                        box->reject();
+            }
+        });
+        poll.start();
+        const Answer a = c.named ? prompts().messageWithDefault(&owner, QStringLiteral("text"), c.buttons, Icon::None,
+                                                                QString(), *c.named)
+                                 : prompts().message(&owner, QStringLiteral("text"), c.buttons);
+        EXPECT_EQ(a, c.enter) << static_cast<int>(c.buttons) << " " << static_cast<int>(c.named.value_or(c.enter));
+    }
+    installPrompts(std::move(previous));
 }

@@ -281,12 +281,12 @@ TEST_F(CalculateTest, SmallDosesKeepTheirDigitsWithAControlPerTreatment)
     EXPECT_EQ(w->grid22()->textMatrix(5, 2), u"tabulated  0.878"_s);
     EXPECT_TRUE(w->text8()->toPlainText().isEmpty());
     EXPECT_EQ(w->grid1()->textMatrix(0, 1), u"Dose\n*  100000"_s);
-    // LD25 9.2889e-05 [6.3358e-05, 0.0001]: three significant digits, so
-    // none of them reads 0 and the estimate stays below its upper limit.
+    // LD25 9.2889e-05 [6.3358e-05, 0.00012150]: three significant digits,
+    // so none of them reads 0 and the estimate stays below its upper limit.
     EXPECT_EQ(w->grid2()->textMatrix(2, 0), u"25"_s);
     EXPECT_EQ(w->grid2()->textMatrix(2, 2), u"0.0000929"_s);
     EXPECT_EQ(w->grid2()->textMatrix(2, 3), u"0.0000634"_s);
-    EXPECT_EQ(w->grid2()->textMatrix(2, 4), u"0.0001"_s);
+    EXPECT_EQ(w->grid2()->textMatrix(2, 4), u"0.000121"_s);
 }
 
 TEST_F(CalculateTest, DosesDownTo1E50AreScaledWithoutOverflow)
@@ -321,13 +321,14 @@ TEST_F(CalculateTest, RefusedLinesStayInTheMainWindow)
         QString message;
         Buttons buttons;
         bool resultsLoaded; // refused after the results window was loaded (hidden)
+        Answer enter = Answer::Ok; // the box's default button
     } cases[] = {
         {"red corrected value", false, {{"1", "10", "1"}, {"2", "10", "5"}, {"4", "10", "10"}}, rejected, Buttons::Ok,
          false},
         {"dose with control replicates only", true,
          {{"1", "10", "1"}, {"2", "10", "1", true}, {"4", "10", "5"}, {"8", "10", "9"}}, controlOnly, Buttons::Ok,
          false},
-        {"reverse slope answered No", false, kReverse, reverse, Buttons::YesNo, true},
+        {"reverse slope answered No", false, kReverse, reverse, Buttons::YesNo, true, Answer::Yes},
         {"extreme flat slope", false, kFlat, flat, Buttons::Ok, true},
     };
     for (const auto& c : cases) {
@@ -346,6 +347,7 @@ TEST_F(CalculateTest, RefusedLinesStayInTheMainWindow)
         ASSERT_EQ(prompts->shown().size(), 1u);
         EXPECT_EQ(prompts->shown().front().text, c.message);
         EXPECT_EQ(prompts->shown().front().buttons, c.buttons);
+        EXPECT_EQ(prompts->shown().front().defaultAnswer, c.enter);
         EXPECT_EQ(prompts->shown().front().title, u"Zem Line"_s);
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(main->isEnabled());

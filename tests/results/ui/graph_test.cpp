@@ -25,6 +25,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -356,6 +357,16 @@ TEST_F(GraphTest, PercentBoxesFilterKeysAndTidyTheirText)
     text6->setFocus();
     QTest::keyClicks(text6, u"2a-5."_s);
     EXPECT_EQ(text6->text(), u"25."_s);
+    // Ctrl+V pastes nothing into any of the three boxes.
+    QGuiApplication::clipboard()->setText(u"7"_s);
+    for (const char* name : {"Text4", "Text5", "Text6"}) {
+        auto* b = child<QLineEdit>(name);
+        const QString before = b->text();
+        b->setCursorPosition(b->text().size());
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->text(), before) << name;
+    }
+    text6->setFocus();
     child<QLineEdit>("Text4")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(text6->text(), u"25"_s);

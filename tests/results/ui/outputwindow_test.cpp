@@ -22,6 +22,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -425,6 +426,17 @@ TEST_F(OutPutWindowTest, InputBoxesFilterKeysAndCheckWhenLeft)
     text3->setFocus();
     QTest::keyClicks(text3, u"9a0-e"_s);
     EXPECT_EQ(text3->text(), u"90"_s);
+    // Ctrl shortcuts are dropped as well: nothing is pasted, cut or undone.
+    QGuiApplication::clipboard()->setText(u"12"_s);
+    for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_Z}) {
+        for (QLineEdit* box : {text3, text2}) {
+            box->setText(u"90"_s);
+            box->selectAll();
+            QTest::keyClick(box, key, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), u"90"_s) << box->objectName().toStdString() << " " << key;
+        }
+    }
+    text3->setFocus();
     // Enter runs the "is" button.
     QTest::keyClick(text3, Qt::Key_Return);
     EXPECT_EQ(child<QLabel>("Label5")->text(), u"43.7321"_s);
