@@ -791,11 +791,11 @@ LineFitResult fitLine(const std::vector<FitDoseRow>& rows, const LineFitOptions&
 namespace {
 
 // A value in the user's unit as the program shows it: four decimals. A
-// value below 0.0001 keeps its significant digits instead, so that lines of
-// micro doses still show their doses and limits.
+// value below 0.01 keeps its significant digits instead (it is shown with
+// three of them), so that lines of small doses keep their digits.
 double toFourDecimals(double v)
 {
-    if (v != 0 && std::fabs(v) < 0.0001)
+    if (v != 0 && std::fabs(v) < 0.01)
         return roundTo15(v);
     return readNumber(formatPattern(v, kFourDecimals)).value_or(0);
 }
