@@ -21,6 +21,8 @@
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
+#include "platform/twips.h"
+#include "results/graphpage.h"
 #include "results/outputwindow.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -317,6 +320,29 @@ TEST_F(ComparisonTest, Screenshots)
     out->tab1()->setCurrentIndex(1);
     QCoreApplication::processEvents();
     out->grab().save(shots + u"/rtvout_graph.png"_s);
+}
+
+TEST_F(ComparisonTest, TheRunDrawsTheGraphOnTheCommonScale)
+{
+    RtvinWindow* in = openComparison({fixture("LineA.zem"), fixture("LineB.zem"), fixture("LineC.zem")});
+    ASSERT_TRUE(in);
+    child<QPushButton>(in, "Command4")->click();
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out);
+    // Factor 10, smallest log dose 1.0286, largest 3: one decade of shift
+    // down, the origin at 0.1 / 10^-1 = 1 and 3 - 0.1 - 1 = 1.9, so 2 decades.
+    EXPECT_EQ(child<QLabel>(out, "Label10")->text(), u"1"_s);
+    EXPECT_EQ(out->comboCycles()->currentText(), u"2"_s);
+    // Each line drawn between its 20 % and 80 % points on that scale:
+    // x = (log dose + shift) decades from the left edge.
+    const double decade = pixelsToTwips(out->picture1()->width()) / 2;
+    for (int k = 1; k <= 3; ++k) {
+        const double from = readNumber(out->grid2()->textMatrix(k, 5)).value();
+        EXPECT_NEAR(readNumber(out->grid4()->textMatrix(k, 0)).value(), (from - 1) * decade, 1e-6);
+    }
+    EXPECT_EQ(out->grid3()->rows(), 3);
+    EXPECT_EQ(out->grid3()->textMatrix(0, 0), u"1- LineB"_s);
+
 }
 
 } // namespace
