@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -76,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        setNoPrinterForTesting(false);
         setPrintFolderForTesting(QString());
         RtvoutWindow::setEndProgramHandler(nullptr);
         OutPutWindow::setEndProgramHandler(nullptr);
@@ -407,6 +409,39 @@ TEST_F(RtvoutGraphTest, PrintDialogSendsTableCopiesThenGraphCopies)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(RtvoutGraphTest, WithoutAPrinterOnePressWritesOnePdf)
+{
+    QTemporaryDir dir;
+    setPrintFolderForTesting(QString());
+    setNoPrinterForTesting(true);
+    const QString pdf = dir.filePath(u"comparison.pdf"_s);
+    prompts->push(test::Reply::file(pdf));
+    w->show();
+    w->findChild<QToolButton*>(u"Command9"_s)->click();
+    auto* dialog = qobject_cast<PrintDialog*>(existingWindow(u"print2"_s));
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>(u"Text1"_s)->setText(u"2"_s);
+    dialog->findChild<QRadioButton*>(u"Option4"_s)->setChecked(true);
+    dialog->findChild<QPushButton*>(u"Command1"_s)->click();
+
+    // One name asked, one file with the two table copies (landscape) and the
+    // graph (portrait), nothing else left in the folder.
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(prompts->shown()[0].kind, test::Shown::SaveFile);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString orientations;
+    auto boxes = QRegularExpression(u"/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)"_s)
+                     .globalMatch(QString::fromLatin1(f.readAll()));
+    while (boxes.hasNext()) {
+        const auto m = boxes.next();
+        orientations += m.captured(1).toDouble() > m.captured(2).toDouble() ? u'L' : u'P';
+    }
+    EXPECT_EQ(orientations, u"LLP"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"comparison.pdf"_s});
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(RtvoutGraphTest, PrinterFailingMidwayLeavesTheWindowUsable)
