@@ -489,8 +489,8 @@ TEST_F(RtvoutGraphTest, PictureForInspection)
     w->resize(1400, 900);
     w->show();
     w->tab1()->setCurrentIndex(1);
-    QTest::mouseClick(w->check1(), Qt::LeftButton);
-    QTest::mouseClick(w->check2(), Qt::LeftButton);
+    w->check1()->click();
+    w->check2()->click();
     w->text2()->setText(u"Concentration (mg/l)"_s);
     QApplication::processEvents();
     QTest::qWait(300);
