@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace zem {
@@ -141,7 +142,18 @@ qsizetype FieldReader::scanField(const QString& text, qsizetype pos, QString* va
     QString v;
     if (text.at(pos) == kQuote) {
         ++pos;
-        while (pos < n) {
+        // A field without doubled quotes or line ends is taken in one piece,
+        // its text no longer than it is.
+        qsizetype end = pos;
+        while (end < n && text.at(end) != kQuote && text.at(end) != kCR)
+            ++end;
+        const bool whole = end >= n || (text.at(end) == kQuote && !(end + 1 < n && text.at(end + 1) == kQuote));
+        if (whole) {
+            if (value && end > pos)
+                v = text.mid(pos, end - pos);
+            pos = std::min(end + 1, n);
+        }
+        while (!whole && pos < n) {
             const QChar c = text.at(pos);
             if (c == kQuote) {
                 if (pos + 1 < n && text.at(pos + 1) == kQuote) {

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace zem {
 
@@ -111,6 +112,9 @@ LineDataReadResult parseLineDataFile(const QByteArray& bytes)
     if (in.countRemaining(static_cast<int>(cells) + 4) < cells + 4)
         return failed(fileEndsEarlyError());
 
+    // Equal cells share one text: the markers, the doses and sort keys of
+    // the replicates, the totals repeat all through a sheet.
+    QSet<QString> texts;
     s.entries.reserve(s.rows - 2);
     for (int r = 1; r <= s.rows - 2; ++r) {
         QStringList row;
@@ -119,6 +123,11 @@ LineDataReadResult parseLineDataFile(const QByteArray& bytes)
             QString cell;
             if (!in.readText(cell))
                 return fail();
+            const auto seen = texts.constFind(cell);
+            if (seen != texts.cend())
+                cell = *seen;
+            else
+                texts.insert(cell);
             row.append(cell);
         }
         s.entries.append(row);

@@ -2,6 +2,8 @@
 
 #include "twips.h"
 
+#include <QAbstractItemModel>
+#include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPixmap>
@@ -16,8 +18,12 @@ namespace {
 const int kBackRole = Qt::UserRole + 1; // a back colour set by the program
 const int kForeRole = Qt::UserRole + 2;
 
-// A cell that also keeps its two colours at hand, so that asking for them
-// (the sheets' rebuilds ask for every row's) reads no item data.
+// A cell that keeps its text, its back colour and its look in members of
+// its own rather than in the item's list of role values: a sheet of tens of
+// thousands of cells then costs one allocation per cell besides its text.
+// Roles it does not keep (fore colours, pictures, alignment) go to the
+// item's list as usual. Changes are announced to the view as the item's
+// own are.
 class GridItem final : public QTableWidgetItem {
 public:
     static constexpr int Type = QTableWidgetItem::UserType + 1;
@@ -25,15 +31,82 @@ public:
         : QTableWidgetItem(Type)
     {
     }
-    QColor back;
-    QColor fore;
-    // A back colour set by the program is drawn from `back`: no brush is
-    // stored for it in every cell.
+    QString text;
+    QColor back; // a back colour set by the program
+    QBrush look;  // the background brush otherwise (fixed cells)
+
     QVariant data(int role) const override
     {
-        if (role == Qt::BackgroundRole && back.isValid())
-            return QBrush(back);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text.isNull() ? QVariant() : QVariant(text);
+        case Qt::BackgroundRole:
+            // A back colour set by the program is drawn from `back`.
+            if (back.isValid())
+                return QBrush(back);
+            return look.style() == Qt::NoBrush ? QVariant() : QVariant::fromValue(look);
+        case kBackRole:
+            return QVariant::fromValue(back);
+        default:
+            break;
+        }
         return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const QString t = value.isValid() ? value.toString() : QString();
+            if (t == text && t.isNull() == text.isNull())
+                return;
+            text = t;
+            changed({Qt::DisplayRole, Qt::EditRole});
+            return;
+        }
+        case Qt::BackgroundRole: {
+            QBrush brush;
+            if (value.metaType().id() == QMetaType::QColor)
+                brush = QBrush(value.value<QColor>());
+            else if (value.metaType().id() == QMetaType::QBrush)
+                brush = value.value<QBrush>();
+            else if (value.isValid())
+                break;
+            if (brush == look)
+                return;
+            look = brush;
+            changed({role});
+            return;
+        }
+        case kBackRole: {
+            const QColor color = value.value<QColor>();
+            if (color == back)
+                return;
+            back = color;
+            changed({role, Qt::BackgroundRole});
+            return;
+        }
+        default:
+            break;
+        }
+        QTableWidgetItem::setData(role, value);
+    }
+
+private:
+    void changed(const QList<int>& roles)
+    {
+        QTableWidget* view = tableWidget();
+        if (!view)
+            return;
+        const int r = view->row(this);
+        const int c = view->column(this);
+        if (r < 0 || c < 0)
+            return;
+        QAbstractItemModel* model = view->model();
+        const QModelIndex index = model->index(r, c);
+        emit model->dataChanged(index, index, roles);
     }
 };
 
@@ -51,8 +124,6 @@ QColor backOf(const QTableWidgetItem* it)
 }
 QColor foreOf(const QTableWidgetItem* it)
 {
-    if (const GridItem* g = gridItem(it))
-        return g->fore;
     return it ? it->data(kForeRole).value<QColor>() : QColor();
 }
 }
@@ -163,11 +234,10 @@ void Grid::setCellBackColor(int row, int col, const QColor& color)
     if (color.isValid() && backOf(it) == color)
         return; // already so
     const bool fixed = row < m_fixedRows || col < m_fixedCols;
-    if (GridItem* g = gridItem(it)) {
-        g->back = color;
+    if (gridItem(it)) {
         if (!color.isValid())
             it->setBackground(fixed ? palette().button() : QBrush());
-        it->setData(kBackRole, color); // the view draws the cell again
+        it->setData(kBackRole, color); // kept in the cell; the view draws it again
         return;
     }
     it->setData(kBackRole, color);
@@ -189,8 +259,6 @@ void Grid::setCellForeColor(int row, int col, const QColor& color)
         return;
     if (foreOf(it) == color)
         return; // already so (the fore colour is only ever set here)
-    if (GridItem* g = gridItem(it))
-        g->fore = color;
     it->setData(kForeRole, color);
     it->setForeground(color.isValid() ? QBrush(color) : QBrush());
 }

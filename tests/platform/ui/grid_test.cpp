@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +71,46 @@ TEST(GridCells, TheLastRowMovesIntoPlaceWithItsLookAndTheCurrentCellStays)
     EXPECT_EQ(g.currentRow(), 2);
     EXPECT_EQ(g.currentColumn(), 2);
     EXPECT_EQ(g.rowHeight(2), g.rowHeight(3));
+}
+
+// Every change of a cell reaches the view (which draws the cell again) with
+// what it draws; setting what the cell already holds tells it nothing.
+TEST(GridCells, ChangesReachTheViewWithWhatItDraws)
+{
+    Grid g;
+    g.setRows(3);
+    g.setCols(3);
+    const QModelIndex cell = g.model()->index(1, 2);
+    const QColor red(255, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int role;          // the role the view reads afterwards
+        QVariant expected; // what it reads there
+    };
+    const Case cases[] = {
+        {"text", [&] { g.setTextMatrix(1, 2, QStringLiteral("12.5")); }, Qt::DisplayRole, QStringLiteral("12.5")},
+        {"back", [&] { g.setCellBackColor(1, 2, red); }, Qt::BackgroundRole, QBrush(red)},
+        {"fore", [&] { g.setCellForeColor(1, 2, red); }, Qt::ForegroundRole, QBrush(red)},
+        {"fore taken away", [&] { g.setCellForeColor(1, 2, QColor()); }, Qt::ForegroundRole, QVariant()},
+        {"text emptied", [&] { g.setTextMatrix(1, 2, QString()); }, Qt::DisplayRole, QString()},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy told(g.model(), &QAbstractItemModel::dataChanged);
+        c.change();
+        ASSERT_GE(told.count(), 1) << c.what;
+        EXPECT_EQ(told.at(0).at(0).value<QModelIndex>(), cell) << c.what;
+        EXPECT_EQ(cell.data(c.role).toString(), c.expected.toString()) << c.what;
+        if (c.role != Qt::DisplayRole) {
+            EXPECT_EQ(cell.data(c.role).value<QBrush>(), c.expected.value<QBrush>()) << c.what;
+        }
+        told.clear();
+        c.change(); // the same again
+        EXPECT_EQ(told.count(), 0) << c.what;
+    }
+    EXPECT_EQ(g.textMatrix(1, 2), QString());
+    EXPECT_EQ(g.cellBackColor(1, 2), red);
+    EXPECT_FALSE(g.cellForeColor(1, 2).isValid());
 }
 
 } // namespace
