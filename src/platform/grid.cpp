@@ -141,6 +141,7 @@ Grid::Grid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
     setCornerButtonEnabled(false);
+    setUpCellPainting();
 }
 
 void Grid::setRows(int n)
@@ -162,12 +163,14 @@ void Grid::setFixedRows(int n)
 {
     m_fixedRows = n;
     applyFixedLook();
+    syncFixedViews();
 }
 
 void Grid::setFixedCols(int n)
 {
     m_fixedCols = n;
     applyFixedLook();
+    syncFixedViews();
 }
 
 QTableWidgetItem* Grid::itemAt(int row, int col)

@@ -11,17 +11,22 @@
 
 namespace zem {
 
+class FixedCellsView;
+
 class Grid : public QTableWidget {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
 
     int rows() const { return rowCount(); }
     void setRows(int n);
     int cols() const { return columnCount(); }
     void setCols(int n);
 
-    // Fixed rows and columns are shown in the header colour and not selected.
+    // Fixed rows and columns are shown in the header colour and not selected,
+    // and stay in view while the other cells scroll. A text too long for
+    // its cell is cut at the cell's edge, never elided.
     int fixedRows() const { return m_fixedRows; }
     void setFixedRows(int n);
     int fixedCols() const { return m_fixedCols; }
@@ -65,7 +70,23 @@ public:
     // The same with a caller's ordering (less-than on two rows).
     void sortRows(int firstRow, const std::function<bool(int, int)>& lessThan);
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
+
 private:
+    // The cell painting and the views over the fixed cells (grid_fixed.cpp).
+    void setUpCellPainting();
+    void syncFixedViews();  // the views' look, every section, their places
+    void placeFixedViews(); // their places and scroll positions only
+    FixedCellsView* m_fixedTop = nullptr;
+    FixedCellsView* m_fixedLeft = nullptr;
+    FixedCellsView* m_fixedCorner = nullptr;
+
     QTableWidgetItem* itemAt(int row, int col);
     const QTableWidgetItem* itemAtConst(int row, int col) const;
     // The look of the fixed cells of rows [fromRow, toRow) (toRow -1: to the end).

@@ -910,6 +910,8 @@ void OutPutWindow::Command4_Click()
     m_grid2->setTextMatrix(row, 4, m_label20->text());
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
+    // The columns widen to the new row, so that it can be read whole.
+    AutoSizeLDTableColumns();
     m_command4->setEnabled(false);
 }
 
@@ -958,6 +960,7 @@ void OutPutWindow::Command2_Click()
     }
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
+    AutoSizeLDTableColumns();
     m_command2->setEnabled(false);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/grid.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QPalette>
 #include <QSignalSpy>
 #include <functional>
@@ -114,3 +116,79 @@ TEST(GridCells, ChangesReachTheViewWithWhatItDraws)
 }
 
 } // namespace
+
+// The fixed rows and columns stay where they are while the rest scrolls:
+// after scrolling to the far corner, the strips of the fixed cells look as
+// they did before, and the other cells have moved.
+TEST(GridCells, FixedRowsAndColumnsStayInViewWhileTheRestScrolls)
+{
+    struct Case {
+        int fixedRows, fixedCols;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
+        Grid g;
+        g.resize(400, 250);
+        g.setCols(12);
+        g.setRows(40);
+        g.setFixedRows(c.fixedRows);
+        g.setFixedCols(c.fixedCols);
+        for (int r = 0; r < 40; ++r)
+            for (int col = 0; col < 12; ++col)
+                g.setTextMatrix(r, col, QStringLiteral("%1:%2").arg(r).arg(col));
+        g.show();
+        QApplication::processEvents();
+        const int top = c.fixedRows * g.rowHeight(0);
+        const int left = c.fixedCols * g.columnWidth(0);
+        const QRect area = g.viewport()->geometry();
+        const QImage before = g.grab().toImage();
+        // Down to the last row: the fixed rows stay at the top.
+        g.scrollToBottom();
+        QApplication::processEvents();
+        const QImage down = g.grab().toImage();
+        ASSERT_GT(g.verticalScrollBar()->value(), 0);
+        const QRect topStrip(area.x(), area.y(), area.width(), top);
+        if (top > 0) {
+            EXPECT_EQ(down.copy(topStrip), before.copy(topStrip)) << c.fixedRows << "," << c.fixedCols;
+        }
+        const QRect moving(area.x() + left, area.y() + top, area.width() - left, area.height() - top);
+        EXPECT_NE(down.copy(moving), before.copy(moving));
+        // Across to the last column: the fixed columns stay at the left.
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QImage across = g.grab().toImage();
+        ASSERT_GT(g.horizontalScrollBar()->value(), 0);
+        const QRect leftStrip(area.x(), area.y(), left, area.height());
+        if (left > 0) {
+            EXPECT_EQ(across.copy(leftStrip), down.copy(leftStrip)) << c.fixedRows << "," << c.fixedCols;
+        }
+        EXPECT_NE(across.copy(moving), down.copy(moving));
+        // The last row is reachable below the fixed rows.
+        EXPECT_LE(g.visualRect(g.model()->index(39, 11)).bottom(), area.height());
+        EXPECT_GE(g.visualRect(g.model()->index(39, 11)).top(), top);
+    }
+}
+
+// A text too long for its cell is cut at the cell's edge: the cell shows the
+// text's first characters as a wide cell shows them, not "…".
+TEST(GridCells, ANarrowCellCutsItsTextInsteadOfElidingIt)
+{
+    Grid g;
+    g.setRows(1);
+    g.setCols(2);
+    g.resize(300, 60);
+    g.show();
+    for (const QString& text : {QStringLiteral("67.678"), QStringLiteral("1234567890")}) {
+        g.setTextMatrix(0, 0, text);
+        g.setColumnWidth(0, 200);
+        QApplication::processEvents();
+        const QImage wide = g.grab().toImage();
+        const int narrow = g.fontMetrics().horizontalAdvance(text) / 2 + 4;
+        g.setColumnWidth(0, narrow);
+        QApplication::processEvents();
+        const QImage cut = g.grab().toImage();
+        const QRect cell = g.visualRect(g.model()->index(0, 0)).translated(g.viewport()->pos());
+        // Everything left of the last few pixels of the narrow cell.
+        const QRect shown(cell.x(), cell.y() + 1, narrow - 4, cell.height() - 2);
+        EXPECT_EQ(cut.copy(shown), wide.copy(shown)) << text.toStdString();
+    }
+}

@@ -1,0 +1,64 @@
+// The LD table of the results window with rows added by the calculators:
+// its columns widen to the new rows, and its two heading rows stay in view
+// when the table is scrolled to its end.
+
+#include "platform/grid.h"
+#include "results/outputwindow.h"
+#include "resultswindow_support.h"
+#include "support/qtprint.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace zem;
+using namespace Qt::StringLiterals;
+
+TEST(LdTableGrid, AddedRowsWidenTheColumnsAndTheHeadingsStayInView)
+{
+    test::startResultsWindowTest();
+    test::PromptsScope prompts;
+    OutPutWindow* w = test::fittedResultsWindow(test::standardLine());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    Grid* g = w->grid2();
+
+    // Rows added by both calculators, among them a percentage with many
+    // digits and doses far out on the line.
+    auto* text3 = w->findChild<QLineEdit*>(u"Text3"_s);
+    for (const char* p : {"0.1", "12.3456789", "99.9", "1", "60", "70", "80"}) {
+        text3->setText(QString::fromLatin1(p));
+        w->Command3_Click();
+        w->Command4_Click();
+    }
+    auto* text2 = w->findChild<QLineEdit*>(u"Text2"_s);
+    text2->setText(u"33.3333"_s);
+    w->Command1_Click();
+    w->Command2_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(g->rows(), 16);
+
+    // Every text of the table fits its column.
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < g->rows(); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            EXPECT_LT(fm.horizontalAdvance(g->textMatrix(r, c)), g->columnWidth(c))
+                << r << "," << c << " " << g->textMatrix(r, c).toStdString();
+
+    // Scrolled to its end, the table still shows its two heading rows.
+    const QImage before = g->grab().toImage();
+    const int headings = g->rowHeight(0) + g->rowHeight(1);
+    g->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_GT(g->verticalScrollBar()->value(), 0);
+    const QImage after = g->grab().toImage();
+    const QRect area = g->viewport()->geometry();
+    const QRect strip(area.x(), area.y(), area.width(), headings);
+    EXPECT_EQ(after.copy(strip), before.copy(strip));
+    test::endResultsWindowTest();
+}
