@@ -20,6 +20,18 @@ QString byMagnitude(double v, const QString& previous, const char* belowTenThous
         return formatPattern(v, QStringLiteral("0.0000"));
     return formatPattern(v, QStringLiteral("0.000"));
 }
+
+// A dose from 0.00001 up to 0.01 with three significant digits, the
+// decimals taken from the value as it rounds: 0.0099996 is 0.010, of the
+// "0.000" range.
+QString threeDigitText(double value)
+{
+    const double a = std::fabs(value);
+    const double scale = std::pow(10.0, 2 - std::floor(std::log10(a)));
+    const double rounded = std::round(roundTo15(a) * scale) / scale;
+    const int decimals = rounded < 0.01 ? 2 - static_cast<int>(std::floor(std::log10(rounded))) : 3;
+    return formatPattern(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
+}
 }
 
 QString formatByMagnitude(double value, const QString& previous)
@@ -34,17 +46,8 @@ QString formatByMagnitudeResults(double value, const QString& previous)
 
 QString formatDoseByMagnitude(double value, const QString& previous)
 {
-    if (value >= 0.00001 && value < 0.01) {
-        // Decimals for three significant digits, taken from the value as it
-        // rounds, so 0.0099996 is 0.010 of the upper range.
-        const double scale = std::pow(10.0, 2 - std::floor(std::log10(value)));
-        const double rounded = std::round(roundTo15(value) * scale) / scale;
-        if (rounded < 0.01) {
-            const int decimals = 2 - static_cast<int>(std::floor(std::log10(rounded)));
-            return formatPattern(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
-        }
-        return formatPattern(value, QStringLiteral("0.000"));
-    }
+    if (value >= 0.00001 && value < 0.01)
+        return threeDigitText(value);
     return formatByMagnitude(value, previous);
 }
 
@@ -69,10 +72,9 @@ std::optional<QString> smallDoseText(double value)
         return std::nullopt;
     if (std::fabs(value) < 0.00001)
         return formatPattern(value, QStringLiteral("00000E+0"));
-    // Decimals that leave three significant digits; the rounded text is
-    // written plainly (no trailing zeros), as the larger values are.
-    const int decimals = 2 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const QString rounded = formatPattern(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
+    // The rounded text is written plainly (no trailing zeros), as the
+    // larger values are.
+    const QString rounded = threeDigitText(value);
     const auto v = readNumber(rounded);
     return v ? plainText(*v) : rounded;
 }

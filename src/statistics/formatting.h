@@ -13,16 +13,17 @@ namespace zem {
 QString formatByMagnitude(double value, const QString& previous = QString());
 // The results window's rule: as above but "0.000000" below 0.0001.
 QString formatByMagnitudeResults(double value, const QString& previous = QString());
-// Doses, LD values and fiducial limits: the main window's rule, except
-// that from 0.00001 up to 0.01 a value keeps three significant digits
-// (0.00118, 0.000118, 0.0000104).
+// Doses, LD values and fiducial limits in the comparison: the main
+// window's rule, except that from 0.00001 up to 0.01 a value keeps three
+// significant digits (0.00118, 0.000118, 0.0000104), written with the
+// pattern's trailing zeros as the other patterns are (0.00120).
 QString formatDoseByMagnitude(double value, const QString& previous = QString());
 // The axis rule: "0", "0.00", "0.0000", "0.000000" or "0E+0".
 QString formatByMagnitudeWide(double value, const QString& previous = QString());
 
-// The results' rule for a dose, an LD value or a fiducial limit below 0.01
-// (results window and comparison alike): from 0.00001 up, three
-// significant digits in plain decimals (0.00118, 0.000118, 0.0000104);
+// The results window's rule for a dose, an LD value or a fiducial limit
+// below 0.01, the same three digits as formatDoseByMagnitude: from
+// 0.00001 up, three significant digits in plain decimals (0.00118, 0.000118, 0.0000104);
 // below 0.00001 the exponent pattern "00000E+0". nullopt for 0, for values
 // of 0.01 and up, and for what is no finite number: the caller's own rule
 // holds there.
