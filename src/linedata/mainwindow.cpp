@@ -211,9 +211,10 @@ void MainWindow::buildDataArea()
 
     CheckCo = new QCheckBox(u"C"_s, Picture1);
     CheckCo->setObjectName(u"CheckCo"_s);
-    CheckCo->setGeometry(twipsRect(0, 0, 315, 430));
+    // As wide as the room left of the dose box: the "C" is drawn whole.
+    CheckCo->setGeometry(twipsRect(0, 0, 350, 430));
     CheckCo->setToolTip(u"Control replicate"_s);
-    CheckCo->setStyleSheet(u"QCheckBox { spacing: 1px; }"_s);
+    CheckCo->setStyleSheet(u"QCheckBox { spacing: 0px; }"_s);
     CheckCo->hide();
     connect(CheckCo, &QCheckBox::toggled, this, [this] { CheckCo_Click(); });
 

@@ -898,6 +898,10 @@ TEST_F(FileCommands, Screenshot)
     main->activateWindow();
     QTest::qWait(800);
     QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/main-opened.png"_s});
+    // The same window drawn by itself, with the control replicate box of the
+    // per-treatment layout shown beside the dose box.
+    child<QCheckBox>("CheckCo")->show();
+    main->grab().save(shots + u"/main-window.png"_s);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "statistics/statisticswindows.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/textfit.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -690,3 +691,17 @@ TEST_F(MainWindowTest, HelpLeavesTheMainWindowEnabled)
     EXPECT_TRUE(zem::shared().appSettings.CurrentHelpPage.endsWith(u"Hmain.htm"_s));
     help->close();
 }
+
+namespace {
+
+// The control replicate box's "C" is drawn whole left of the dose box.
+TEST_F(MainWindowTest, ControlBoxCaptionFitsLeftOfTheDoseBox)
+{
+    w->show();
+    auto* box = child<QCheckBox>("CheckCo");
+    box->show();
+    EXPECT_EQ(zem::test::textOverflow(box), QString());
+    EXPECT_LE(box->geometry().right(), child<QWidget>("TextDose")->geometry().left());
+}
+
+} // namespace

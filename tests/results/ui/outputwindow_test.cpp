@@ -607,3 +607,23 @@ TEST_F(OutPutWindowTest, ActivationSetsTheLabelCaptions)
     EXPECT_EQ(child<QLineEdit>("Text7")->text(), u"Dose  (mg)"_s);
     EXPECT_EQ(child<QLabel>("Label9")->text(), u"mg"_s);
 }
+
+namespace {
+
+// A picture of the tables tab of a line whose limits are withheld, with both
+// notes, for a look by eye: runs only when ZEM_SHOT_DIR names a folder.
+TEST_F(OutPutWindowTest, Screenshot)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    setLine(2, 0.5);
+    fillPerDoseTable();
+    commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    w->text8()->setPlainText(gNoteText() + u"\n"_s + notConvergedNoteText());
+    w->show();
+    QCoreApplication::processEvents();
+    w->grab().save(shots + u"/output_tables.png"_s);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "statistics/statisticswindows.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/textfit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -379,4 +380,30 @@ TEST_F(ProbitWindowTest, HiddenCalculatorAndReopeningEmptiesEverything)
     // Shown, the same percentage is out of scale.
     box("Text1")->setText(u"0.05"_s);
     EXPECT_EQ(label("Label1")->text(), u"out of scale"_s);
+}
+
+// Pictures of both tabs for a look by eye: runs only when ZEM_SHOT_DIR names
+// a folder.
+TEST_F(ProbitWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    ASSERT_TRUE(open());
+    for (int t = 0; t < 2; ++t) {
+        window->Tab1->setCurrentIndex(t);
+        QCoreApplication::processEvents();
+        window->grab().save(shots + u"/probit_tab%1.png"_s.arg(t));
+    }
+}
+
+// The captions of both tabs are drawn whole in their own rectangles.
+TEST_F(ProbitWindowTest, CaptionsFitTheirLabels)
+{
+    ASSERT_TRUE(open());
+    for (const char* name : {"Label9", "Label3", "Label5", "Label10", "Label4", "Label6", "Label7", "Label8",
+                             "Label11", "Label14"}) {
+        ASSERT_TRUE(label(name)) << name;
+        EXPECT_EQ(test::textOverflow(label(name)), QString()) << name;
+    }
 }

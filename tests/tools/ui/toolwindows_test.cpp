@@ -4,6 +4,7 @@
 #include "shared/windowregistry.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/textfit.h"
 #include "tools/abbotwindow.h"
 #include "tools/entrybox.h"
 #include "tools/predicwindow.h"
@@ -101,4 +102,62 @@ TEST(ToolWindows, ReopeningStartsFromTheDesignState)
     EXPECT_TRUE(opener.isEnabled());
     flushDeletes();
     EXPECT_TRUE(prompts->messages().isEmpty());
+}
+
+// Pictures of every tab of the two tool windows for a look by eye: runs only
+// when ZEM_SHOT_DIR names a folder.
+TEST(ToolWindows, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "ZEM_SHOT_DIR not set";
+    test::PromptsScope prompts;
+    QWidget opener;
+    opener.show();
+    showReductionWindow(&opener);
+    auto* abbot = qobject_cast<AbbotWindow*>(existingWindow(QStringLiteral("Abbot")));
+    ASSERT_TRUE(abbot);
+    for (int t = AbbotWindow::AbbottTab; t <= AbbotWindow::GuideTab; ++t) {
+        abbot->tabControl()->setTab(t);
+        QCoreApplication::processEvents();
+        abbot->grab().save(shots + QStringLiteral("/abbot_tab%1.png").arg(t));
+    }
+    abbot->close();
+    flushDeletes();
+    showExtrapolationWindow(&opener);
+    auto* predic = qobject_cast<PredicWindow*>(existingWindow(QStringLiteral("predicform")));
+    ASSERT_TRUE(predic);
+    QCoreApplication::processEvents();
+    predic->grab().save(shots + QStringLiteral("/predicform.png"));
+    predic->close();
+    flushDeletes();
+}
+
+// The captions the windows once cut are drawn whole in their own rectangles.
+TEST(ToolWindows, CaptionsFitTheirControls)
+{
+    test::PromptsScope prompts;
+    QWidget opener;
+    opener.show();
+    struct Check {
+        void (*show)(QWidget*);
+        const char* window;
+        std::vector<const char*> labels;
+    } checks[] = {
+        {&showReductionWindow, "Abbot", {"Label26", "Label57", "Label27", "Label30", "Label33", "Label34"}},
+        {&showExtrapolationWindow, "predicform", {"Label1", "Label2", "Label4", "Label5", "Label10", "Label13"}},
+    };
+    for (const Check& c : checks) {
+        c.show(&opener);
+        QWidget* w = existingWindow(QString::fromLatin1(c.window));
+        ASSERT_TRUE(w);
+        QCoreApplication::processEvents();
+        for (const char* name : c.labels) {
+            auto* label = w->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_TRUE(label) << name;
+            EXPECT_EQ(test::textOverflow(label), QString()) << c.window << " " << name;
+        }
+        w->close();
+        flushDeletes();
+    }
 }
