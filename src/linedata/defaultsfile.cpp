@@ -1,9 +1,9 @@
 #include "defaultsfile.h"
 
+#include "linedata/readerlimits.h"
 #include "platform/appfolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zem {
@@ -53,25 +53,10 @@ QByteArray defaultsFileContent(const LineOptions& options)
     return w.utf8();
 }
 
-DefaultsRead readDefaultsFile(const QString& path)
+DefaultsRead parseDefaultsFile(const QByteArray& bytes)
 {
     DefaultsRead result;
-    if (!QFileInfo::exists(path)) {
-        result.status = DefaultsRead::NoFile;
-        return result;
-    }
     result.status = DefaultsRead::Failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
-    file.close();
     FieldReader reader(decodeFileText(bytes));
     LineOptions options;
     if (!readLineOptions(reader, options)) {
@@ -86,6 +71,24 @@ DefaultsRead readDefaultsFile(const QString& path)
     result.status = DefaultsRead::Loaded;
     result.options = options;
     return result;
+}
+
+DefaultsRead readDefaultsFile(const QString& path)
+{
+    DefaultsRead result;
+    if (!QFileInfo::exists(path)) {
+        result.status = DefaultsRead::NoFile;
+        return result;
+    }
+    QString error;
+    const auto bytes = readWholeFile(path, MaxDefaultsFileBytes,
+                                     QStringLiteral("The file is too large to be a defaults file."), error);
+    if (!bytes) {
+        result.status = DefaultsRead::Failed;
+        result.error = error;
+        return result;
+    }
+    return parseDefaultsFile(*bytes);
 }
 
 std::optional<QString> writeDefaultsFile(const QString& path, const LineOptions& options)

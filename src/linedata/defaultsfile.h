@@ -36,9 +36,12 @@ struct DefaultsRead {
     QString error;       // when Failed
 };
 // Reads a defaults file. A file that does not exist is NoFile; one that
-// cannot be read, holds fewer than twelve fields, a field of the wrong kind
-// or a value the dialog cannot take is Failed.
+// cannot be read (also one that is no regular file or is larger than a few
+// KB), holds fewer than twelve fields, a field of the wrong kind or a value
+// the dialog cannot take is Failed.
 DefaultsRead readDefaultsFile(const QString& path);
+// The same for the file's bytes (never NoFile).
+DefaultsRead parseDefaultsFile(const QByteArray& bytes);
 
 // Writes the defaults file atomically (an earlier file stays as it was when
 // the write fails). nullopt on success, the error's text otherwise.

@@ -1,6 +1,7 @@
 #include "fieldsyntax.h"
 
 #include "platform/numbertext.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -79,29 +80,10 @@ QString decodeFileText(const QByteArray& bytes)
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, const QString& tooLargeText,
                                         QString& error)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        error = QStringLiteral("File not found");
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    // The size is checked before and after reading: a file can grow between.
-    if (file.size() > maxBytes) {
-        error = tooLargeText;
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    if (bytes.size() > maxBytes) {
-        error = tooLargeText;
-        return std::nullopt;
-    }
+    FileReadError failure;
+    auto bytes = readRegularFile(path, maxBytes, tooLargeText, failure);
+    if (!bytes)
+        error = failure.text;
     return bytes;
 }
 

@@ -55,9 +55,11 @@ QString fileEndsEarlyError();
 // mark is dropped), Windows-1252 otherwise.
 QString decodeFileText(const QByteArray& bytes);
 
-// The bytes of a file that is read whole (data files, import files), at most
-// maxBytes of them. On failure `error` holds the text to show: "File not
-// found", the system's reason, or `tooLargeText` for a larger file.
+// The bytes of a file that is read whole (data files, import files, the
+// defaults file), at most maxBytes of them; only a regular file is read. On
+// failure `error` holds the text to show: "File not found", the text for a
+// folder, device or pipe, the system's reason, or `tooLargeText` for a
+// larger file.
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, const QString& tooLargeText,
                                         QString& error);
 

@@ -1,6 +1,7 @@
 #include "linedatafile.h"
 
 #include "linedata/fieldsyntax.h"
+#include "linedata/readerlimits.h"
 #include "linedata/datasheet.h"
 #include "platform/grid.h"
 
@@ -10,11 +11,6 @@
 namespace zem {
 
 namespace {
-
-// A data file is small: 32765 entry rows of 7 short cells stay far below
-// this. Anything larger is not one of ours and is refused before it is read.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
-
 
 bool isAlphaText(const QString& t)
 {
@@ -143,7 +139,7 @@ LineDataReadResult parseLineDataFile(const QByteArray& bytes)
 LineDataReadResult readLineDataFile(const QString& path)
 {
     QString error;
-    const auto bytes = readWholeFile(path, kMaxFileSize,
+    const auto bytes = readWholeFile(path, MaxLineFileBytes,
                                      QStringLiteral("The file is too large to be a Zem Line data file."), error);
     if (!bytes)
         return failed(error);

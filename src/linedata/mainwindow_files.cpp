@@ -9,6 +9,7 @@
 #include "linedata/defaultsfile.h"
 #include "linedata/fileoptions.h"
 #include "linedata/linedatafile.h"
+#include "linedata/readerlimits.h"
 #include "linedata/savename.h"
 #include "linedata/version1file.h"
 #include "platform/grid.h"
@@ -77,14 +78,15 @@ std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Opt
         || !customUnit || !controlEach)
         return u"The line options dialog is not available."_s;
 
-    if (o.InputDataType < 0 || o.InputDataType >= dataType->count())
+    // Whether the dialog can take them is a question of the options alone.
+    const QString problem = lineOptionsProblem(version1LineOptions(o, dialog->options()));
+    if (!problem.isEmpty())
+        return problem;
+    if (o.InputDataType >= dataType->count())
         return invalidPropertyValue();
     const int alphaIndex = alpha->findText(o.Alpha);
     if (alphaIndex < 0)
         return invalidPropertyValue();
-    for (const int check : {o.ReplicatesWeighting, o.ControlEachTreatment})
-        if (check < 0 || check > 2)
-            return invalidPropertyValue();
 
     dataType->setCurrentIndex(o.InputDataType);
     unit1->setEditText(o.Unit1);
@@ -230,20 +232,32 @@ void MainWindow::ReadVersion1File(const QString& path, const QString& title)
     // One block, pair by pair, entry by entry, through the validation of
     // the bulk entry. A refused entry has shown its message and is left
     // out; an entry that cannot be converted at all stops the reading.
+    // A line holds no more entries than a data file can store: the
+    // conversion stops there, keeping the entries before.
+    bool full = false;
     auto convert = [&](const TextBlock& block, int firstRow, bool control) -> std::optional<QString> {
-        const Version1Conversion conversion = version1Entries(block, firstRow, twoValues);
-        for (const Version1Entry& entry : conversion.entries) {
-            CheckCo->setChecked(control);
-            dose->setText(entry.dose);
-            value1->setText(entry.value1);
-            value2->setText(entry.value2);
-            try {
-                ValidateAndAddEntry();
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            }
-        }
-        return conversion.error;
+        if (full)
+            return std::nullopt;
+        std::optional<QString> raised;
+        const Version1Conversion conversion =
+            version1Entries(block, firstRow, twoValues, [&](const Version1Entry& entry) {
+                if (Grid1->rows() - 2 >= MaxLineEntries) {
+                    full = true;
+                    return false;
+                }
+                CheckCo->setChecked(control);
+                dose->setText(entry.dose);
+                value1->setText(entry.value1);
+                value2->setText(entry.value2);
+                try {
+                    ValidateAndAddEntry();
+                } catch (const std::exception& e) {
+                    raised = QString::fromUtf8(e.what());
+                    return false;
+                }
+                return true;
+            });
+        return raised ? raised : conversion.error;
     };
 
     CheckCo->setChecked(false);
@@ -283,7 +297,9 @@ void MainWindow::ReadVersion1File(const QString& path, const QString& title)
     // The Save button stays as the entries and the name left it, so the
     // converted line can be saved at once. A line that lost entries on the
     // way is not written over its original without a name being chosen.
-    EntriesRefusedOnReading = RowRejected == 1 ? 1 : 0;
+    EntriesRefusedOnReading = RowRejected == 1 || full ? 1 : 0;
+    if (full)
+        showMessage(this, entryLimitMessage());
 }
 
 // --- Save ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "linedata/datasheet.h"
 #include "linedata/exceloptions.h"
+#include "linedata/readerlimits.h"
 #include "linedata/textimport.h"
 #include "linedata/worksheetrow.h"
 #include "platform/grid.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace zem {
 
@@ -48,6 +50,9 @@ ImportKind importKindOf(const QString& path)
 }
 
 bool hasTwoValues(int inputDataType) { return inputDataType != 2; }
+
+// The entries of the data sheet: its rows without the header and input row.
+int entryRows(const Grid& sheet) { return std::max(0, sheet.rows() - 2); }
 
 // The entry boxes as plain line edits.
 struct EntryBoxWidgets {
@@ -147,8 +152,13 @@ void MainWindow::ImportTextFile()
 
     const EntryBoxWidgets boxes(this);
     bool refused = false;
+    bool full = read.stop == TextImportResult::Stop::EntryLimit;
     startEntryBatch();
     for (const TextImportRecord& record : read.records) {
+        if (entryRows(*Grid1) >= MaxLineEntries) {
+            full = true;
+            break;
+        }
         CheckCo->setChecked(false);
         boxes.dose->setText(record.dose);
         boxes.value1->setText(record.value1);
@@ -181,7 +191,9 @@ void MainWindow::ImportTextFile()
 
     // A record that could not be read is reported once the records before
     // it are in the sheet.
-    if (!refused && read.stopped())
+    if (!refused && full)
+        showMessage(this, entryLimitMessage());
+    else if (!refused && read.stopped())
         showMessage(this, textImportStoppedMessage(read.stoppedAtRecord));
 }
 
@@ -241,6 +253,14 @@ void MainWindow::Timer1_Timer()
         if (perTreatment && row.control)
             CheckCo->setChecked(true);
 
+        if (row.complete() && entryRows(*Grid1) >= MaxLineEntries) {
+            // The line is full: the rows so far stay, this one and the rest
+            // are not read.
+            endExcelImport();
+            showMessage(this, entryLimitMessage());
+            rebuildCalcSheet();
+            return;
+        }
         if (row.complete()) {
             boxes.dose->setText(row.dose);
             boxes.value1->setText(row.value1);

@@ -1,6 +1,7 @@
 #include "linedata/textimport.h"
 
 #include "linedata/fieldsyntax.h"
+#include "linedata/readerlimits.h"
 #include "platform/numbertext.h"
 
 #include <QFile>
@@ -8,8 +9,6 @@
 namespace zem {
 
 namespace {
-
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -105,6 +104,11 @@ TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatme
     };
 
     while (in.countRemaining(1) > 0) {
+        if (result.records.size() >= static_cast<size_t>(MaxLineEntries)) {
+            result.stop = TextImportResult::Stop::EntryLimit;
+            result.stoppedAtRecord = MaxLineEntries + 1;
+            break;
+        }
         TextImportRecord record;
         bool ok = true;
         if (controlPerTreatment) {
@@ -129,7 +133,7 @@ TextImportResult readTextImportFile(const QString& path, bool controlPerTreatmen
     if (!QFile::exists(path))
         return openFailure(QStringLiteral("File not found"), true);
     QString error;
-    const auto bytes = readWholeFile(path, kMaxFileSize, QStringLiteral("The file is too large to be imported."), error);
+    const auto bytes = readWholeFile(path, MaxLineFileBytes, QStringLiteral("The file is too large to be imported."), error);
     if (!bytes)
         return openFailure(error);
     return parseTextImport(*bytes, controlPerTreatment, twoValues);

@@ -38,6 +38,7 @@ struct TextImportResult {
         None,            // every field of the file was read into whole records
         EndedInRecord,   // the file ended in the middle of the record
         UnreadableField, // a number field of the record held no number
+        EntryLimit,      // the records reached the most a line holds and more follow
     };
 
     std::vector<TextImportRecord> records; // the records read completely, in file order
@@ -55,7 +56,8 @@ struct TextImportResult {
     bool stopped() const { return stop != Stop::None; }
 };
 
-// Reads the records of a text import file.
+// Reads the records of a text import file: at most MaxLineEntries of them
+// (Stop::EntryLimit when more follow).
 TextImportResult readTextImportFile(const QString& path, bool controlPerTreatment, bool twoValues);
 TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatment, bool twoValues);
 

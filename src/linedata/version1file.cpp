@@ -1,16 +1,14 @@
 #include "linedata/version1file.h"
 
 #include "linedata/fieldsyntax.h"
+#include "linedata/readerlimits.h"
 #include "platform/numbertext.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace zem {
 
 namespace {
-
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 QString typeMismatch() { return QStringLiteral("Type mismatch"); }
 QString invalidCount() { return QStringLiteral("Invalid property value"); }
@@ -33,7 +31,8 @@ bool skipField(FieldReader& in, QString& error)
 
 // Reads a block of (lastRow + 1) x (lastCol + 1) texts. The counts are
 // checked against the 16-bit range and against the fields the file still
-// holds before the block is made.
+// holds before the block is made; the block keeps only its filled cells,
+// and at most MaxVersion1BlockCells of them.
 bool readBlock(FieldReader& in, int lastRow, int lastCol, TextBlock& block, QString& error)
 {
     if (lastRow < 0 || lastCol < 0) {
@@ -55,6 +54,12 @@ bool readBlock(FieldReader& in, int lastRow, int lastCol, TextBlock& block, QStr
                 error = in.error();
                 return false;
             }
+            if (text.isEmpty())
+                continue;
+            if (block.filledCells() >= MaxVersion1BlockCells) {
+                error = QStringLiteral("A block of the file holds more cells than a line can use.");
+                return false;
+            }
             block.set(r, c, text);
         }
     }
@@ -67,21 +72,47 @@ TextBlock::TextBlock(int rows, int cols)
     : m_rows(rows > 0 && cols > 0 ? rows : 0)
     , m_cols(rows > 0 && cols > 0 ? cols : 0)
 {
-    m_cells.resize(qsizetype(m_rows) * m_cols);
+    // Indexes are kept in 32 bits: a block of the file is at most
+    // 32768 x 32768 cells.
+    if (qint64(m_rows) * m_cols > qint64(1) << 32) {
+        m_rows = 0;
+        m_cols = 0;
+    }
 }
 
 QString TextBlock::at(int row, int col) const
 {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
         return QString();
-    return m_cells.at(qsizetype(row) * m_cols + col);
+    const quint32 index = quint32(row) * quint32(m_cols) + quint32(col);
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), index,
+                                     [](const Cell& c, quint32 i) { return c.index < i; });
+    if (it == m_cells.end() || it->index != index)
+        return QString();
+    return m_texts.mid(it->offset, it->length);
 }
 
 void TextBlock::set(int row, int col, const QString& text)
 {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
         return;
-    m_cells[qsizetype(row) * m_cols + col] = text;
+    const quint32 index = quint32(row) * quint32(m_cols) + quint32(col);
+    auto it = m_cells.end();
+    if (!m_cells.empty() && m_cells.back().index >= index) // cells are mostly set in order
+        it = std::lower_bound(m_cells.begin(), m_cells.end(), index,
+                              [](const Cell& c, quint32 i) { return c.index < i; });
+    const bool present = it != m_cells.end() && it->index == index;
+    if (text.isEmpty()) {
+        if (present)
+            m_cells.erase(it);
+        return;
+    }
+    const Cell cell{index, static_cast<quint32>(text.size()), m_texts.size()};
+    m_texts += text;
+    if (present)
+        *it = cell;
+    else
+        m_cells.insert(it, cell);
 }
 
 bool isVersion1Header(const QString& firstField)
@@ -154,21 +185,41 @@ Version1ReadResult parseVersion1File(const QByteArray& bytes)
 Version1ReadResult readVersion1File(const QString& path)
 {
     QString error;
-    const auto bytes = readWholeFile(path, kMaxFileSize,
+    const auto bytes = readWholeFile(path, MaxLineFileBytes,
                                      QStringLiteral("The file is too large to be a Zem Line data file."), error);
     if (!bytes)
         return failed(error);
     return parseVersion1File(*bytes);
 }
 
-Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues)
+Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues,
+                                   const std::function<bool(const Version1Entry&)>& take)
 {
     Version1Conversion result;
-    const auto isEmpty = [](const QString& text) { return text.trimmed().isEmpty(); };
-    for (int j = 0; j < block.cols(); j += 2) {
+    const auto isEmpty = [](QStringView text) { return text.trimmed().isEmpty(); };
+    const int startRow = std::max(firstRow, 1);
+
+    // The filled first cells of every pair, found in one pass over the
+    // filled cells (a block can announce far more cells than it holds):
+    // the dose cells of row 0, and the rows of each pair in order.
+    std::vector<int> dosePairs;             // pairs whose dose cell is filled, in order
+    std::vector<std::pair<int, int>> rows;  // (pair column, row), rows in order within a pair
+    block.forEachFilled([&](int row, int col, QStringView text) {
+        if (col % 2 != 0 || isEmpty(text))
+            return;
+        if (row == 0)
+            dosePairs.push_back(col);
+        else if (row >= startRow)
+            rows.emplace_back(col, row);
+    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    auto next = rows.begin();
+    for (const int j : dosePairs) {
+        while (next != rows.end() && next->first < j)
+            ++next;
         const QString doseCell = block.at(0, j);
-        if (isEmpty(doseCell))
-            continue;
         QString dose;
         if (doseCell.trimmed().compare(QStringLiteral("control"), Qt::CaseInsensitive) == 0) {
             dose = QStringLiteral("0");
@@ -178,15 +229,13 @@ Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool tw
             result.error = typeMismatch();
             return result;
         }
-        for (int i = std::max(firstRow, 1); i < block.rows(); ++i) {
-            const QString first = block.at(i, j);
-            if (isEmpty(first))
-                continue;
+        for (; next != rows.end() && next->first == j; ++next) {
+            const int i = next->second;
             Version1Entry entry;
             entry.dose = dose;
             entry.row = i;
             entry.column = j;
-            const auto value1 = readNumber(first);
+            const auto value1 = readNumber(block.at(i, j));
             if (!value1) {
                 result.error = typeMismatch();
                 return result;
@@ -203,10 +252,43 @@ Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool tw
                     return result;
                 }
             }
-            result.entries.push_back(entry);
+            if (!take(entry))
+                return result;
         }
     }
     return result;
+}
+
+Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues)
+{
+    std::vector<Version1Entry> entries;
+    Version1Conversion result = version1Entries(block, firstRow, twoValues, [&entries](const Version1Entry& e) {
+        entries.push_back(e);
+        return true;
+    });
+    result.entries = std::move(entries);
+    return result;
+}
+
+LineOptions version1LineOptions(const Version1Options& o, const LineOptions& current)
+{
+    LineOptions out = current;
+    out.InputDataType = o.InputDataType;
+    out.Unit1 = o.Unit1;
+    out.Unit2 = o.Unit2;
+    out.Alpha = o.Alpha;
+    out.ReplicatesWeighting = o.ReplicatesWeighting;
+    if (o.FactorCode >= 1 && o.FactorCode <= 3) {
+        out.UnitsMode = 0;
+        out.FactorChoice = o.FactorCode;
+    } else if (o.FactorCode == 4) {
+        out.UnitsMode = 1;
+    }
+    out.FactorType = o.FactorType;
+    out.Abbreviation = o.Abbreviation;
+    out.CustomUnit = o.CustomUnit;
+    out.ControlEachTreatment = o.ControlEachTreatment;
+    return out;
 }
 
 } // namespace zem

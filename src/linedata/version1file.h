@@ -19,11 +19,13 @@
 // dialog, applies them, and then passes each entry through the data sheet's
 // validation.
 
+#include "linedata/lineoptions.h"
 #include "shared/records.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,7 +47,9 @@ struct Version1Options {
     int ReplicatesWeighting = 0;  // field 18
 };
 
-// A table of texts addressed by row and column from 0.
+// A table of texts addressed by row and column from 0. Only the cells that
+// hold a text take room (the blocks of older files are mostly empty), so a
+// block costs what its texts cost, not what its size announces.
 class TextBlock {
 public:
     TextBlock() = default;
@@ -55,11 +59,27 @@ public:
     // The text at the cell; an empty text outside the block.
     QString at(int row, int col) const;
     void set(int row, int col, const QString& text);
+    // How many cells hold a text.
+    qint64 filledCells() const { return static_cast<qint64>(m_cells.size()); }
+    // Runs f(row, col, text) for every cell that holds a text, row after row.
+    template <typename F>
+    void forEachFilled(F f) const
+    {
+        for (const Cell& c : m_cells)
+            f(static_cast<int>(c.index / quint32(m_cols)), static_cast<int>(c.index % quint32(m_cols)),
+              QStringView(m_texts).mid(c.offset, c.length));
+    }
 
 private:
+    struct Cell {
+        quint32 index = 0; // row * cols + col (at most 32768 * 32768)
+        quint32 length = 0;
+        qsizetype offset = 0; // into m_texts
+    };
     int m_rows = 0;
     int m_cols = 0;
-    QStringList m_cells;
+    std::vector<Cell> m_cells; // in index order
+    QString m_texts;
 };
 
 struct Version1File {
@@ -82,9 +102,10 @@ bool isVersion1Header(const QString& firstField);
 // Reads a whole version-1 file. Nothing is returned unless every field was
 // read: a file that ends early, a count that is negative, too large for a
 // 16-bit integer or larger than what the file holds (checked before anything
-// is allocated), or a used integer field that holds no whole number, gives
-// the error's text ("Input past end of file", "Type mismatch", "Overflow",
-// "Invalid property value", or the file system's error).
+// is allocated), a block with more filled cells than MaxVersion1BlockCells,
+// or a used integer field that holds no whole number, gives the error's text
+// ("Input past end of file", "Type mismatch", "Overflow", "Invalid property
+// value", or the file system's error).
 Version1ReadResult readVersion1File(const QString& path);
 Version1ReadResult parseVersion1File(const QByteArray& bytes);
 
@@ -114,5 +135,18 @@ inline constexpr int Version1ControlFirstRow = 3;
 // since the line does not use it. Conversion stops at the first dose or
 // value cell in use that holds no number, with the entries before it.
 Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues);
+// The same, one entry at a time: `take` gets each entry in conversion order
+// and returns false to stop (then the result has no error). The result's
+// entries stay empty.
+Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues,
+                                   const std::function<bool(const Version1Entry&)>& take);
+
+// The version-1 options as the line options they stand for, on top of the
+// options the New Line dialog holds (`current`): a factor code of 1, 2 or 3
+// is tab 0 with that factor, 4 the customised-factor tab with the factor
+// left as it was, any other code leaves both; "Always use last state" is not
+// in that layout and keeps its value. lineOptionsProblem() of the result
+// says whether the dialog can take them.
+LineOptions version1LineOptions(const Version1Options& options, const LineOptions& current);
 
 } // namespace zem

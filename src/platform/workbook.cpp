@@ -1,10 +1,9 @@
 #include "platform/workbook.h"
 
 #include "platform/numbertext.h"
+#include "platform/regularfile.h"
 #include "platform/workbook_p.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <zip.h>
@@ -109,16 +108,21 @@ ZipArchive::~ZipArchive()
         zip_discard(m_zip);
 }
 
-std::optional<WorkbookError> ZipArchive::open(const QString& path)
+std::optional<WorkbookError> ZipArchive::open(const QByteArray& bytes)
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_bytes = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()),
+                                                    0, &error);
+    if (source) {
+        m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!m_zip)
+            zip_source_free(source);
+    }
+    zip_error_fini(&error);
     if (m_zip)
         return std::nullopt;
-    if (code == ZIP_ER_NOENT)
-        return WorkbookError{WorkbookError::FileNotFound, QStringLiteral("File not found")};
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
-        return WorkbookError{WorkbookError::PermissionDenied, QStringLiteral("Permission denied")};
     return invalidFormat();
 }
 
@@ -179,9 +183,43 @@ std::optional<WorkbookError> ZipArchive::read(const QString& name, QByteArray& o
 QXmlStreamReader::TokenType PartReader::next()
 {
     const TokenType type = readNext();
-    if (type == DTD)
+    if (type == DTD) {
         raiseError(QStringLiteral("document type declarations are not read"));
+    } else if (type == StartElement) {
+        if (++m_depth > MaxXmlDepth)
+            raiseError(QStringLiteral("elements nested too deeply"));
+    } else if (type == EndElement) {
+        --m_depth;
+    }
     return tokenType();
+}
+
+void PartReader::skipCurrentElement()
+{
+    int depth = 1;
+    while (depth > 0 && !atEnd()) {
+        const TokenType type = next();
+        if (type == StartElement)
+            ++depth;
+        else if (type == EndElement)
+            --depth;
+    }
+}
+
+QString PartReader::elementText()
+{
+    QString result;
+    int depth = 1;
+    while (depth > 0 && !atEnd()) {
+        const TokenType type = next();
+        if (type == Characters || type == EntityReference)
+            result += text();
+        else if (type == StartElement)
+            ++depth;
+        else if (type == EndElement)
+            --depth;
+    }
+    return result;
 }
 
 QString PartReader::attr(QStringView localName) const
@@ -221,6 +259,29 @@ bool Workbook::isOpen() const { return m_backend != nullptr; }
 
 std::optional<WorkbookError> Workbook::open(const QString& path)
 {
+    close();
+    FileReadError failure;
+    const auto bytes = readRegularFile(path, MaxFileBytes, tooLarge().text, failure);
+    if (!bytes) {
+        switch (failure.kind) {
+        case FileReadError::NotFound:
+            m_openError = WorkbookError{WorkbookError::FileNotFound, QStringLiteral("File not found")};
+            break;
+        case FileReadError::TooLarge:
+            m_openError = tooLarge();
+            break;
+        case FileReadError::NotRegular:
+        case FileReadError::System:
+            m_openError = WorkbookError{WorkbookError::PermissionDenied, failure.text};
+            break;
+        }
+        return m_openError;
+    }
+    return openBytes(*bytes);
+}
+
+std::optional<WorkbookError> Workbook::openBytes(const QByteArray& bytes)
+{
     m_backend.reset();
     m_openError.reset();
     const auto fail = [this](WorkbookError error) {
@@ -228,24 +289,15 @@ std::optional<WorkbookError> Workbook::open(const QString& path)
         m_openError = error;
         return m_openError;
     };
-
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return fail(WorkbookError{WorkbookError::FileNotFound, QStringLiteral("File not found")});
-    if (info.isDir())
-        return fail(WorkbookError{WorkbookError::PermissionDenied, QStringLiteral("Path/File access error")});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(WorkbookError{WorkbookError::PermissionDenied, QStringLiteral("Permission denied")});
-    const QByteArray head = file.read(8);
-    file.close();
+    if (bytes.size() > MaxFileBytes)
+        return fail(tooLarge());
 
     std::optional<WorkbookError> error;
-    if (head.startsWith("PK\x03\x04")) {
+    if (bytes.startsWith("PK\x03\x04")) {
         // Zip: OpenDocument keeps its cells in content.xml, Office Open XML
         // names its parts in _rels/.rels and [Content_Types].xml.
         ZipArchive zip;
-        if (auto e = zip.open(path))
+        if (auto e = zip.open(bytes))
             return fail(*e);
         QByteArray mimetype;
         if (zip.contains(QStringLiteral("mimetype")))
@@ -253,9 +305,9 @@ std::optional<WorkbookError> Workbook::open(const QString& path)
         const bool ods = mimetype.trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet") ||
                          (zip.contains(QStringLiteral("content.xml")) &&
                           !zip.contains(QStringLiteral("[Content_Types].xml")));
-        m_backend = ods ? openOds(path, error) : openXlsx(path, error);
-    } else if (head == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
-        m_backend = openXls(path, error);
+        m_backend = ods ? openOds(bytes, error) : openXlsx(bytes, error);
+    } else if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+        m_backend = openXls(bytes, error);
     } else {
         error = invalidFormat();
     }

@@ -14,6 +14,7 @@
 // Sheets are read once, on their first use; after that a cell is a short
 // lookup.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -56,7 +57,11 @@ public:
     // list of sheets; the cells of a sheet are read on its first use.
     // nullopt on success; on failure the error is also what every cell()
     // gives until the next open().
+    // Only a regular file of at most MaxFileBytes is read (a folder, device
+    // or pipe gives PermissionDenied with the reason).
     std::optional<WorkbookError> open(const QString& path);
+    // The same for a workbook's bytes.
+    std::optional<WorkbookError> openBytes(const QByteArray& bytes);
     void close();
     bool isOpen() const;
 
@@ -74,6 +79,8 @@ public:
     // Largest row and column numbers a workbook can address.
     static constexpr int MaxRows = 1048576;
     static constexpr int MaxColumns = 16384;
+    // Largest workbook file read.
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 
     class Backend;
 

@@ -193,9 +193,9 @@ private:
 
 class OdsBackend : public Workbook::Backend {
 public:
-    std::optional<WorkbookError> load(const QString& path)
+    std::optional<WorkbookError> load(const QByteArray& workbook)
     {
-        if (auto e = m_zip.open(path))
+        if (auto e = m_zip.open(workbook))
             return e;
         QByteArray bytes;
         if (auto e = m_zip.read(QStringLiteral("content.xml"), bytes))
@@ -290,9 +290,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Workbook::Backend> openOds(const QString& path, std::optional<WorkbookError>& error)
+std::unique_ptr<Workbook::Backend> openOds(const QByteArray& bytes, std::optional<WorkbookError>& error)
 {
-    return loadBackend<OdsBackend>(path, error);
+    return loadBackend<OdsBackend>(bytes, error);
 }
 
 } // namespace zem::workbook_detail

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,9 @@ inline constexpr qint64 MaxPartBytes = 64 * 1024 * 1024;  // one XML part, unpac
 inline constexpr qint64 MaxStoredCells = 4'000'000;       // stored cell runs of one sheet
 inline constexpr qint64 MaxExpandedChars = 16 * 1024 * 1024; // spaces expanded from counts, per sheet
 inline constexpr int MaxSheets = 4096;
+// Elements nested in one part: real workbooks nest a dozen levels (a
+// spreadsheet's row groups up to 64); deep nesting only costs time and memory.
+inline constexpr int MaxXmlDepth = 256;
 
 WorkbookError invalidFormat(const QString& detail = QString());
 WorkbookError tooLarge();
@@ -55,7 +59,8 @@ private:
     qint64 m_stored = 0;
 };
 
-// A zip archive opened read-only.
+// A zip archive opened read-only from the workbook's bytes (kept while the
+// archive is open).
 class ZipArchive {
 public:
     ZipArchive() = default;
@@ -63,35 +68,53 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    std::optional<WorkbookError> open(const QString& path);
+    std::optional<WorkbookError> open(const QByteArray& bytes);
     bool contains(const QString& name) const;
     // Reads an entry whole (at most MaxPartBytes once unpacked).
     std::optional<WorkbookError> read(const QString& name, QByteArray& out) const;
 
 private:
     qint64 locate(const QString& name) const;
+    QByteArray m_bytes;
     ::zip* m_zip = nullptr;
 };
 
 // A reader for a part, with the checks common to every part: no document
-// type declarations (they only serve entity tricks in these files).
+// type declarations (they only serve entity tricks in these files) and no
+// elements nested deeper than MaxXmlDepth. Every token goes through next(),
+// also those of skipCurrentElement() and elementText(), so the checks hold
+// however the part is walked.
 class PartReader : public QXmlStreamReader {
 public:
     explicit PartReader(const QByteArray& bytes)
         : QXmlStreamReader(bytes)
     {
     }
-    // readNext that turns a DTD into an error.
+    // readNext that turns a DTD or too deep a nesting into an error.
     TokenType next();
+    // Reads to the end of the current element.
+    void skipCurrentElement();
+    // The text of the current element and of the elements inside it; reads
+    // to its end.
+    QString elementText();
     // The value of the attribute with this local name (any namespace).
     QString attr(QStringView localName) const;
     // The value of the attribute with this namespace and local name.
     QString attr(QStringView namespaceUri, QStringView localName) const;
+
+private:
+    int m_depth = 0;
 };
 
-std::unique_ptr<Workbook::Backend> openXlsx(const QString& path, std::optional<WorkbookError>& error);
-std::unique_ptr<Workbook::Backend> openOds(const QString& path, std::optional<WorkbookError>& error);
-std::unique_ptr<Workbook::Backend> openXls(const QString& path, std::optional<WorkbookError>& error);
+std::unique_ptr<Workbook::Backend> openXlsx(const QByteArray& bytes, std::optional<WorkbookError>& error);
+std::unique_ptr<Workbook::Backend> openOds(const QByteArray& bytes, std::optional<WorkbookError>& error);
+std::unique_ptr<Workbook::Backend> openXls(const QByteArray& bytes, std::optional<WorkbookError>& error);
+
+// The answers of the .xls reader process (see app/xlsread.cpp): the sheet
+// list, and the cells of one sheet. Every number in them is checked; cells
+// beyond the addressable sheet are dropped.
+std::optional<WorkbookError> parseXlsSheetList(const QByteArray& answer, QStringList& names);
+std::optional<WorkbookError> parseXlsSheetCells(const QByteArray& answer, SheetCells& cells);
 
 // The text of a number stored as text in a file: its plain number text, or
 // the text as it stands when it is no number.
@@ -111,12 +134,13 @@ public:
 
 namespace workbook_detail {
 
-// A backend of type B loaded from the path, or nullptr with the error.
+// A backend of type B loaded from the workbook's bytes, or nullptr with the
+// error.
 template <typename B>
-std::unique_ptr<Workbook::Backend> loadBackend(const QString& path, std::optional<WorkbookError>& error)
+std::unique_ptr<Workbook::Backend> loadBackend(const QByteArray& bytes, std::optional<WorkbookError>& error)
 {
     auto backend = std::make_unique<B>();
-    error = backend->load(path);
+    error = backend->load(bytes);
     if (error)
         return nullptr;
     return backend;

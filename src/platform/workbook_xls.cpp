@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <freexl.h>
 
 namespace zem::workbook_detail {
@@ -142,21 +143,20 @@ private:
 
 class XlsBackend : public Workbook::Backend {
 public:
-    std::optional<WorkbookError> load(const QString& path)
+    std::optional<WorkbookError> load(const QByteArray& workbook)
     {
-        m_path = QFileInfo(path).absoluteFilePath();
+        // The reader process reads a file: a copy of the bytes that were
+        // checked, kept while the workbook is open.
+        m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zemline-XXXXXX.xls"));
+        if (!m_file->open() || m_file->write(workbook) != workbook.size() || !m_file->flush())
+            return WorkbookError{WorkbookError::PermissionDenied,
+                                 QStringLiteral("The workbook could not be copied for its reader")};
+        m_file->close();
         QByteArray answer;
-        if (auto e = runHelper({m_path}, answer))
+        if (auto e = runHelper({m_file->fileName()}, answer))
             return e;
-        AnswerReader in(answer);
-        while (!in.atEnd()) {
-            QString name;
-            if (in.word() != "S" || !in.text(name))
-                return invalidFormat();
-            m_names.append(name);
-            if (m_names.size() > MaxSheets)
-                return tooLarge();
-        }
+        if (auto e = parseXlsSheetList(answer, m_names))
+            return e;
         m_sheets.resize(static_cast<size_t>(m_names.size()));
         m_errors.resize(static_cast<size_t>(m_names.size()));
         return std::nullopt;
@@ -170,7 +170,11 @@ public:
         const auto i = static_cast<size_t>(sheetIndex);
         if (!m_sheets[i] && !m_errors[i]) {
             SheetCells cells;
-            if (auto e = readSheet(sheetIndex, cells))
+            QByteArray answer;
+            auto e = runHelper({m_file->fileName(), QString::number(sheetIndex)}, answer);
+            if (!e)
+                e = parseXlsSheetCells(answer, cells);
+            if (e)
                 m_errors[i] = e;
             else
                 m_sheets[i] = std::move(cells);
@@ -184,53 +188,7 @@ public:
     }
 
 private:
-    std::optional<WorkbookError> readSheet(int index, SheetCells& cells) const
-    {
-        QByteArray answer;
-        if (auto e = runHelper({m_path, QString::number(index)}, answer))
-            return e;
-        AnswerReader in(answer);
-        qint64 currentRow = -1;
-        std::vector<SheetCells::CellRun> rowCells;
-        while (!in.atEnd()) {
-            const QByteArray kind = in.word();
-            qint64 r = 0;
-            qint64 c = 0;
-            if (!in.number(r) || !in.number(c) || r < 0 || c < 0)
-                return invalidFormat();
-            QString value;
-            if (kind == "I") {
-                qint64 n = 0;
-                if (!in.number(n))
-                    return invalidFormat();
-                value = QString::number(n);
-            } else if (kind == "D") {
-                bool ok = false;
-                const double d = in.word().toDouble(&ok);
-                if (!ok)
-                    return invalidFormat();
-                value = plainText(d);
-            } else if (kind == "T") {
-                if (!in.text(value))
-                    return invalidFormat();
-            } else {
-                return invalidFormat();
-            }
-            if (r != currentRow) {
-                if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
-                    return tooLarge();
-                rowCells.clear();
-                currentRow = r;
-            }
-            SheetCells::addCell(rowCells, c + 1, 1, value);
-        }
-        if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
-            return tooLarge();
-        cells.finish();
-        return std::nullopt;
-    }
-
-    QString m_path;
+    std::unique_ptr<QTemporaryFile> m_file;
     QStringList m_names;
     std::vector<std::optional<SheetCells>> m_sheets;
     std::vector<std::optional<WorkbookError>> m_errors;
@@ -238,9 +196,71 @@ private:
 
 } // namespace
 
-std::unique_ptr<Workbook::Backend> openXls(const QString& path, std::optional<WorkbookError>& error)
+std::unique_ptr<Workbook::Backend> openXls(const QByteArray& bytes, std::optional<WorkbookError>& error)
 {
-    return loadBackend<XlsBackend>(path, error);
+    return loadBackend<XlsBackend>(bytes, error);
+}
+
+std::optional<WorkbookError> parseXlsSheetList(const QByteArray& answer, QStringList& names)
+{
+    names.clear();
+    AnswerReader in(answer);
+    while (!in.atEnd()) {
+        QString name;
+        if (in.word() != "S" || !in.text(name))
+            return invalidFormat();
+        names.append(name);
+        if (names.size() > MaxSheets)
+            return tooLarge();
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkbookError> parseXlsSheetCells(const QByteArray& answer, SheetCells& cells)
+{
+    AnswerReader in(answer);
+    qint64 currentRow = -1;
+    std::vector<SheetCells::CellRun> rowCells;
+    while (!in.atEnd()) {
+        const QByteArray kind = in.word();
+        qint64 r = 0;
+        qint64 c = 0;
+        if (!in.number(r) || !in.number(c) || r < 0 || c < 0)
+            return invalidFormat();
+        QString value;
+        if (kind == "I") {
+            qint64 n = 0;
+            if (!in.number(n))
+                return invalidFormat();
+            value = QString::number(n);
+        } else if (kind == "D") {
+            bool ok = false;
+            const double d = in.word().toDouble(&ok);
+            if (!ok)
+                return invalidFormat();
+            value = plainText(d);
+        } else if (kind == "T") {
+            if (!in.text(value))
+                return invalidFormat();
+        } else {
+            return invalidFormat();
+        }
+        // Rows and columns count from 0 here; beyond the addressable sheet
+        // a cell is dropped (and its numbers are never counted up).
+        if (r >= Workbook::MaxRows || c >= Workbook::MaxColumns)
+            continue;
+        if (r != currentRow) {
+            if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
+                return tooLarge();
+            rowCells.clear();
+            currentRow = r;
+        }
+        SheetCells::addCell(rowCells, c + 1, 1, value);
+    }
+    if (!cells.addRows(currentRow + 1, 1, std::move(rowCells)))
+        return tooLarge();
+    cells.finish();
+    return std::nullopt;
 }
 
 } // namespace zem::workbook_detail

@@ -60,11 +60,11 @@ QString readStringItem(PartReader& xml)
     QString text;
     forEachChild(xml, [&] {
         if (xml.name() == u"t") {
-            text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            text += xml.elementText();
         } else if (xml.name() == u"r") {
             forEachChild(xml, [&] {
                 if (xml.name() == u"t")
-                    text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    text += xml.elementText();
                 else
                     xml.skipCurrentElement();
             });
@@ -157,7 +157,7 @@ int referenceColumn(QStringView ref)
 
 class XlsxBackend : public Workbook::Backend {
 public:
-    std::optional<WorkbookError> load(const QString& path);
+    std::optional<WorkbookError> load(const QByteArray& workbook);
     QStringList sheetNames() const override { return m_names; }
     WorkbookCell cell(int sheetIndex, int row, int col) override;
 
@@ -173,9 +173,9 @@ private:
     std::vector<std::optional<WorkbookError>> m_errors;
 };
 
-std::optional<WorkbookError> XlsxBackend::load(const QString& path)
+std::optional<WorkbookError> XlsxBackend::load(const QByteArray& workbook)
 {
-    if (auto e = m_zip.open(path))
+    if (auto e = m_zip.open(workbook))
         return e;
 
     // The workbook part: named in the package relationships.
@@ -266,7 +266,7 @@ std::optional<WorkbookError> XlsxBackend::readCell(PartReader& xml, QString& val
     QString inlineText;
     forEachChild(xml, [&] {
         if (xml.name() == u"v") {
-            stored = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            stored = xml.elementText();
         } else if (xml.name() == u"is") {
             hasInline = true;
             inlineText = readStringItem(xml);
@@ -389,9 +389,9 @@ WorkbookCell XlsxBackend::cell(int sheetIndex, int row, int col)
 
 } // namespace
 
-std::unique_ptr<Workbook::Backend> openXlsx(const QString& path, std::optional<WorkbookError>& error)
+std::unique_ptr<Workbook::Backend> openXlsx(const QByteArray& bytes, std::optional<WorkbookError>& error)
 {
-    return loadBackend<XlsxBackend>(path, error);
+    return loadBackend<XlsxBackend>(bytes, error);
 }
 
 } // namespace zem::workbook_detail

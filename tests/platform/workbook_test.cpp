@@ -1,4 +1,5 @@
 #include "platform/workbook.h"
+#include "platform/workbook_p.h"
 #include "support/qtprint.h"
 
 #include <QByteArray>
@@ -6,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -283,4 +285,115 @@ TEST(Workbook, OdsRepeatsAreKeptAsRuns)
     writeOds(path, QByteArray("<table:table-row-group>").repeated(100) + QByteArray("</table:table-row-group>").repeated(100));
     ASSERT_FALSE(book.open(path).has_value());
     EXPECT_FALSE(book.cell(QStringLiteral("Sheet1"), 1, 1).ok());
+}
+
+// Elements nested far deeper than any workbook nests them: refused at once,
+// wherever they stand; nesting as deep as real files nest reads.
+TEST(Workbook, DeeplyNestedXmlIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString xlsx = dir.filePath(QStringLiteral("deep.xlsx"));
+    const QString ods = dir.filePath(QStringLiteral("deep.ods"));
+    const auto nest = [](const char* open, const char* close, int depth) {
+        QByteArray out;
+        for (int i = 0; i < depth; ++i)
+            out.append(open);
+        out.append('x');
+        for (int i = 0; i < depth; ++i)
+            out.append(close);
+        return out;
+    };
+    const int deep = 20000;
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        bool readable;
+    } cases[] = {
+        {"xlsx sheet", [&] { writeXlsx(xlsx, "<row r=\"1\"><c r=\"A1\"><v>1</v></c>" + nest("<a>", "</a>", deep) + "</row>"); }, false},
+        {"xlsx shared string",
+         [&] { writeXlsx(xlsx, R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", "<si>" + nest("<r>", "</r>", deep) + "</si>"); }, false},
+        {"xlsx inline text",
+         [&] { writeXlsx(xlsx, R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + nest("<b>", "</b>", deep) + "</t></is></c></row>"); }, false},
+        {"ods paragraph",
+         [&] { writeOds(ods, R"(<table:table-row><table:table-cell><text:p>)" + nest("<text:span>", "</text:span>", deep) + "</text:p></table:table-cell></table:table-row>"); }, false},
+        {"ods cell",
+         [&] { writeOds(ods, R"(<table:table-row><table:table-cell>)" + nest("<a>", "</a>", deep) + "</table:table-cell></table:table-row>"); }, false},
+        {"xlsx inline text nested as real files nest", 
+         [&] { writeXlsx(xlsx, R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + nest("<b>", "</b>", 100) + "</t></is></c></row>"); }, true},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        const QString path = QByteArray(c.what).startsWith("ods") ? ods : xlsx;
+        Workbook book;
+        const auto openError = book.open(path);
+        if (c.readable) {
+            ASSERT_FALSE(openError.has_value()) << c.what;
+            const auto cell = book.cell(QStringLiteral("Sheet1"), 1, 1);
+            ASSERT_TRUE(cell.ok()) << c.what;
+            EXPECT_EQ(cell.text, QStringLiteral("x")) << c.what;
+            continue;
+        }
+        const auto error = openError ? openError : book.cell(QStringLiteral("Sheet1"), 1, 1).error;
+        ASSERT_TRUE(error.has_value()) << c.what;
+        EXPECT_EQ(error->number, WorkbookError::InvalidFormat) << c.what;
+    }
+}
+
+// A workbook opened from its bytes reads as the same file opened from its
+// path, in each format.
+TEST(Workbook, OpensFromBytes)
+{
+    for (const char* name : {"sample.xlsx", "sample.ods", "sample.xls"}) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Workbook fromPath;
+        Workbook fromBytes;
+        ASSERT_FALSE(fromPath.open(fixture(name)).has_value()) << name;
+        ASSERT_FALSE(fromBytes.openBytes(f.readAll()).has_value()) << name;
+        ASSERT_EQ(fromBytes.sheetNames(), fromPath.sheetNames()) << name;
+        const QString sheet = fromPath.sheetNames().value(0);
+        for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(fromBytes.cell(sheet, r, c).text, fromPath.cell(sheet, r, c).text) << name << r << c;
+    }
+    Workbook book;
+    const auto error = book.openBytes(QByteArray("not a workbook"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, WorkbookError::InvalidFormat);
+}
+
+// The answers of the .xls reader process, whatever numbers they carry.
+TEST(Workbook, XlsReaderAnswers)
+{
+    using namespace zem::workbook_detail;
+    const struct {
+        const char* what;
+        QByteArray answer;
+        bool ok;
+        int row, col; // a cell to look at (from 1)
+        const char* text;
+    } cases[] = {
+        {"plain cells", "I 0 0 5\nD 1 2 2.5\nT 1 3 2 ab\n", true, 2, 3, "2.5"},
+        {"a text", "I 0 0 5\nT 1 3 2 ab\n", true, 2, 4, "ab"},
+        {"the largest row number", "I 9223372036854775807 0 1\nI 0 0 5\n", true, 1, 1, "5"},
+        {"the largest column number", "I 0 9223372036854775807 1\nI 0 1 6\n", true, 1, 2, "6"},
+        {"the last addressable cell", "I 1048575 16383 7\n", true, 1048576, 16384, "7"},
+        {"a row beyond 64 bits", "I 9223372036854775808 0 1\n", false, 1, 1, ""},
+        {"a negative column", "I 0 -1 1\n", false, 1, 1, ""},
+        {"a text longer than the answer", "T 0 0 99 ab\n", false, 1, 1, ""},
+        {"an unknown kind", "X 0 0 1\n", false, 1, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SheetCells cells;
+        const auto error = parseXlsSheetCells(c.answer, cells);
+        EXPECT_EQ(!error.has_value(), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(cells.at(c.row, c.col), QString::fromLatin1(c.text)) << c.what;
+        }
+    }
+    QStringList names;
+    EXPECT_FALSE(parseXlsSheetList("S 6 Sheet1\nS 1 b\n", names).has_value());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Sheet1"), QStringLiteral("b")}));
+    EXPECT_TRUE(parseXlsSheetList("S 60 Sheet1\n", names).has_value());
 }

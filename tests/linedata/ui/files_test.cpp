@@ -8,6 +8,7 @@
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
+#include "platform/regularfile.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
@@ -25,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace zem;
@@ -905,3 +908,61 @@ TEST_F(FileCommands, Screenshot)
 }
 
 } // namespace
+
+// --- Files that are no data files at all ---------------------------------------------
+
+// Open and New meet what is no regular file, or far too large a one, with
+// their own messages, and go on working.
+TEST_F(FileCommands, HostileFilesAreRefusedAndTheProgramStaysUsable)
+{
+    savedLine(path(u"good.zem"_s));
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        QString reason;
+    } cases[] = {
+        {"a named pipe", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         notRegularFileText()},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, p)); },
+         notRegularFileText()},
+        {"a sparse file of 2 GB",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(2) * 1024 * 1024 * 1024));
+         },
+         u"The file is too large to be a Zem Line data file."_s},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString hostile = path(u"hostile%1.zem"_s.arg(++n));
+        c.make(hostile);
+        prompts->clear();
+        prompts->push(Reply::file(hostile));
+        main->CommandOpen_Click();
+        EXPECT_EQ(prompts->messages(), QStringList{kOpenError + c.reason}) << c.what;
+        EXPECT_EQ(grid1().rows(), 2) << c.what;
+
+        // The same as the defaults file: New says the defaults cannot be
+        // loaded and shows its dialog, which lays out a line.
+        const QString defaults = path(u"zeDef"_s);
+        QFile::remove(defaults);
+        c.make(defaults);
+        prompts->clear();
+        main->CommandNew_Click();
+        EXPECT_EQ(prompts->messages(),
+                  QStringList{u"An error occurred when loading default\nplease check your option and reset your default"_s})
+            << c.what;
+        ASSERT_TRUE(dlg->isVisible()) << c.what;
+        dlgChild<QPushButton>("Command1")->click();
+        EXPECT_TRUE(child<QWidget>("Picture1")->isEnabled()) << c.what;
+        QFile::remove(defaults);
+
+        // A good file opens as before.
+        prompts->clear();
+        prompts->push(Reply::file(path(u"good.zem"_s)));
+        main->CommandOpen_Click();
+        EXPECT_TRUE(prompts->messages().isEmpty()) << c.what;
+        EXPECT_EQ(entries(grid1()).size(), 3) << c.what;
+    }
+}

@@ -6,6 +6,7 @@
 #include "linedata/fileoptions.h"
 #include "linedata/linedatafile.h"
 #include "linedata/linedatawindows.h"
+#include "linedata/readerlimits.h"
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
@@ -29,7 +30,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <utility>
+#include <zip.h>
 
 #include <algorithm>
 #include <random>
@@ -130,7 +134,7 @@ protected:
 
     // Chooses a workbook, answers the Excel options dialog and lets the
     // timer run the import to its end.
-    void importWorkbook(const QString& path, const QString& sheet, bool headerRow)
+    void importWorkbook(const QString& path, const QString& sheet, bool headerRow, int waitMs = 10000)
     {
         importFile(path, 1);
         FormExcelOptions* dialog = openExcelOptions();
@@ -138,7 +142,7 @@ protected:
         child<QComboBox>(dialog, "Combo2")->setEditText(sheet);
         child<QCheckBox>(dialog, "Check1")->setChecked(headerRow);
         child<QPushButton>(dialog, "Command1")->click();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, waitMs));
     }
 
     QStringList column(int col)
@@ -433,6 +437,45 @@ TEST_F(ImportTest, MissingTextFileShowsTheErrorAndImportsNothing)
     EXPECT_EQ(prompts->messages(), QStringList{u"File not found"_s});
     EXPECT_EQ(grid1()->rows(), 2);
     EXPECT_FALSE(shared().DataChanged);
+}
+
+// --- The most entries a line holds ------------------------------------------------
+
+// Both imports stop where a line is full (the most a data file stores) with
+// the message naming the limit; the entries before stay. The worksheet is a
+// few hundred bytes repeating one row a million times.
+TEST_F(ImportTest, ImportsStopAtTheMostEntriesALineHolds)
+{
+    const int limit = 32765;
+    layOutLine(1, false);
+    importFile(writeText(u"many.txt"_s, QByteArray("5,20,3\n").repeated(limit + 10)));
+    EXPECT_EQ(prompts->messages(), QStringList{entryLimitMessage()});
+    EXPECT_TRUE(entryLimitMessage().contains(u"32,765"_s));
+    EXPECT_EQ(grid1()->rows(), limit + 2);
+    EXPECT_EQ(grid1()->textMatrix(limit, 1), u"5"_s);
+    EXPECT_EQ(grid1()->textMatrix(limit, 4), u"15.000"_s);
+
+    const QString bomb = dir.filePath(u"bomb.ods"_s);
+    {
+        const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1"><table:table-row table:number-rows-repeated="1048576"><table:table-cell office:value-type="float" office:value="5"/><table:table-cell office:value-type="float" office:value="20"/><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)";
+        const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(bomb).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        for (const auto& [name, bytes] : {std::pair{"mimetype", &mimetype}, std::pair{"content.xml", &content}})
+            ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, bytes->constData(), bytes->size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+        ASSERT_LT(QFileInfo(bomb).size(), 1000);
+    }
+    layOutLine(1, false);
+    // The ticks follow each other without their pause; the rows are the same.
+    main->findChild<QTimer*>(u"Timer1"_s)->setInterval(0);
+    importWorkbook(bomb, u"Sheet1"_s, false, 240000);
+    EXPECT_EQ(prompts->messages(), QStringList{entryLimitMessage()});
+    EXPECT_EQ(grid1()->rows(), limit + 2);
+    EXPECT_EQ(grid1()->textMatrix(limit, 4), u"15.000"_s);
+    EXPECT_FALSE(grid1()->isHidden());
+    EXPECT_FALSE(main->excelImportRunning());
 }
 
 // --- Worksheet import ------------------------------------------------------------
