@@ -134,7 +134,7 @@ protected:
 
     // Chooses a workbook, answers the Excel options dialog and lets the
     // timer run the import to its end.
-    void importWorkbook(const QString& path, const QString& sheet, bool headerRow, int waitMs = 10000)
+    void importWorkbook(const QString& path, const QString& sheet, bool headerRow)
     {
         importFile(path, 1);
         FormExcelOptions* dialog = openExcelOptions();
@@ -142,7 +142,7 @@ protected:
         child<QComboBox>(dialog, "Combo2")->setEditText(sheet);
         child<QCheckBox>(dialog, "Check1")->setChecked(headerRow);
         child<QPushButton>(dialog, "Command1")->click();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, waitMs));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
     }
 
     QStringList column(int col)
@@ -442,8 +442,7 @@ TEST_F(ImportTest, MissingTextFileShowsTheErrorAndImportsNothing)
 // --- The most entries a line holds ------------------------------------------------
 
 // Both imports stop where a line is full (the most a data file stores) with
-// the message naming the limit; the entries before stay. The worksheet is a
-// few hundred bytes repeating one row a million times.
+// the message naming the limit; the entries before stay.
 TEST_F(ImportTest, ImportsStopAtTheMostEntriesALineHolds)
 {
     const int limit = 32765;
@@ -455,9 +454,12 @@ TEST_F(ImportTest, ImportsStopAtTheMostEntriesALineHolds)
     EXPECT_EQ(grid1()->textMatrix(limit, 1), u"5"_s);
     EXPECT_EQ(grid1()->textMatrix(limit, 4), u"15.000"_s);
 
+    // The worksheet: a few hundred bytes repeating one row a million times,
+    // read into a line one entry short of full (a worksheet import of the
+    // whole line takes one tick per row).
     const QString bomb = dir.filePath(u"bomb.ods"_s);
     {
-        const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1"><table:table-row table:number-rows-repeated="1048576"><table:table-cell office:value-type="float" office:value="5"/><table:table-cell office:value-type="float" office:value="20"/><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)";
+        const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1"><table:table-row table:number-rows-repeated="1048576"><table:table-cell office:value-type="float" office:value="7"/><table:table-cell office:value-type="float" office:value="20"/><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)";
         const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
         int code = 0;
         zip_t* z = zip_open(QFile::encodeName(bomb).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -468,14 +470,19 @@ TEST_F(ImportTest, ImportsStopAtTheMostEntriesALineHolds)
         ASSERT_LT(QFileInfo(bomb).size(), 1000);
     }
     layOutLine(1, false);
-    // The ticks follow each other without their pause; the rows are the same.
-    main->findChild<QTimer*>(u"Timer1"_s)->setInterval(0);
-    importWorkbook(bomb, u"Sheet1"_s, false, 240000);
+    importFile(writeText(u"almost.txt"_s, QByteArray("5,20,3\n").repeated(limit - 1)));
+    ASSERT_EQ(grid1()->rows(), limit + 1);
+    prompts->clear();
+    main->ImportPath = bomb;
+    shared().importState.ExcelSheetName = u"Sheet1"_s;
+    shared().importState.ExcelHeaderRow = 0;
+    commandChannel(u"MainCommand"_s).send(u"3"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
     EXPECT_EQ(prompts->messages(), QStringList{entryLimitMessage()});
     EXPECT_EQ(grid1()->rows(), limit + 2);
-    EXPECT_EQ(grid1()->textMatrix(limit, 4), u"15.000"_s);
+    EXPECT_EQ(grid1()->textMatrix(limit, 1), u"7"_s); // the first worksheet row, the last entry
+    EXPECT_EQ(main->ExcelRow, 2);
     EXPECT_FALSE(grid1()->isHidden());
-    EXPECT_FALSE(main->excelImportRunning());
 }
 
 // --- Worksheet import ------------------------------------------------------------
