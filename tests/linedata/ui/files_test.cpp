@@ -6,6 +6,7 @@
 #include "linedata/linedatafile.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
+#include "linedata/readerlimits.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/regularfile.h"
@@ -772,6 +773,38 @@ TEST_F(FileCommands, Version1WithoutRefusalsIsSavedOverItself)
     EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(readAll(file).startsWith("2,"));
     EXPECT_EQ(main->OldVersionFile, 0);
+}
+
+// A version-1 file with more replicates than a line holds: the conversion
+// stops at the limit with its message and keeps the entries before; the
+// shortened line is not saved over the original without a name.
+TEST_F(FileCommands, Version1StopsAtTheMostEntriesALineHolds)
+{
+    V1 v1;
+    const int lastRow = 16390; // rows 5 to 16390 of two pairs: 32,772 replicates
+    v1.treated = {{u"1"_s, u""_s, u"10"_s, u""_s}};
+    for (int r = 1; r <= lastRow; ++r)
+        v1.treated.append(r < 5 ? QStringList{u""_s, u""_s, u""_s, u""_s}
+                                : QStringList{QString::number(r % 7), u"5"_s, u"3"_s, u"8"_s});
+    v1.control = {{u""_s}};
+    const QString file = path(u"big.zem"_s);
+    writeBytes(file, v1.bytes());
+    prompts->push(Reply::file(file));
+    main->CommandOpen_Click();
+    EXPECT_EQ(prompts->messages(), (QStringList{OlderVersionNotice(u"big.zem"_s), entryLimitMessage()}));
+    EXPECT_EQ(grid1().rows(), 32765 + 2);
+    // Dose 1 has all of its 16,386 replicates, dose 10 the 16,379 that fit.
+    int doseOne = 0;
+    for (int r = 1; r <= 32765; ++r)
+        doseOne += grid1().textMatrix(r, 1) == u"1"_s ? 1 : 0;
+    EXPECT_EQ(doseOne, lastRow - 4);
+    EXPECT_EQ(main->OldVersionFile, 1);
+
+    prompts->clear();
+    prompts->push(Reply::cancel());
+    main->CommandSave_Click();
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(prompts->shown().front().kind, Shown::SaveFile);
 }
 
 TEST_F(FileCommands, Version1FailureClearsTheSheet)
