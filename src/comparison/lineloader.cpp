@@ -4,6 +4,7 @@
 #include "linedata/fileoptions.h"
 #include "linedata/linedatafile.h"
 #include "linedata/mainwindow.h"
+#include "linedata/readerlimits.h"
 #include "linedata/version1file.h"
 #include "platform/grid.h"
 #include "shared/commandchannel.h"
@@ -98,19 +99,29 @@ void LoadVersion1LineFile(const QString& path)
     const bool twoValues = file.options.InputDataType != 2;
     // Each replicate through the main window's own validation; a refused
     // entry is left out and the reading goes on.
+    // A line past the most entries a line holds is refused whole rather
+    // than compared on part of its data.
+    int taken = 0;
+    std::optional<QString> stop;
     auto add = [&](const TextBlock& block, int firstRow) -> std::optional<QString> {
-        const Version1Conversion conversion = version1Entries(block, firstRow, twoValues);
-        for (const Version1Entry& entry : conversion.entries) {
-            dose->setText(entry.dose);
-            value1->setText(entry.value1);
-            value2->setText(entry.value2);
-            try {
-                mainCommand(u"8"_s);
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            }
-        }
-        return conversion.error;
+        const Version1Conversion conversion =
+            version1Entries(block, firstRow, twoValues, [&](const Version1Entry& entry) {
+                if (++taken > MaxLineEntries) {
+                    stop = QStringLiteral("The file holds more than 32,765 entries, the most a line can hold.");
+                    return false;
+                }
+                dose->setText(entry.dose);
+                value1->setText(entry.value1);
+                value2->setText(entry.value2);
+                try {
+                    mainCommand(u"8"_s);
+                } catch (const std::exception& e) {
+                    stop = QString::fromUtf8(e.what());
+                    return false;
+                }
+                return true;
+            });
+        return stop ? stop : conversion.error;
     };
     control->setChecked(false);
     std::optional<QString> problem = add(file.treated, Version1TreatedFirstRow);

@@ -232,6 +232,20 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
     cut.resize(cut.size() / 2);
     cut.close();
 
+    // A version-1 file of more replicates than a line holds: two dose pairs
+    // of 16,386 replicates each (rows 5 to 16390).
+    const QString big = dir.filePath(u"Big.zem"_s);
+    {
+        QByteArray v1 = "1,0,0,0,0,0\r\n0,\"mg\",0,\"\",1,0.05,\"x\",16390,3,\"\",\"Dose\",\"LD\",\"\",0,"
+                        "\"0.05\",\"\",\"\",1,0,0,\"\",\"\"\r\n\"1\",\"\",\"10\",\"\"\r\n";
+        for (int r = 1; r <= 16390; ++r)
+            v1 += r < 5 ? "\"\",\"\",\"\",\"\"\r\n" : "\"5\",\"3\",\"5\",\"8\"\r\n";
+        v1 += "0,0\r\n\"\"\r\n\"Big\",\"\",\"\",\"\"\r\n";
+        QFile out(big);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(v1);
+    }
+
     const struct {
         QString file;
         QString name;
@@ -240,6 +254,7 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
         {twoDoses, u"Short"_s, u"Can't calculate Short"_s},
         {missing, u"Gone"_s, u"An error occurred while opening Gone\n"_s},
         {truncated, u"Cut"_s, u"An error occurred while opening Cut\n"_s},
+        {big, u"Big"_s, u"An error occurred while opening Big\nThe file holds more than 32,765 entries"_s},
     };
     for (const auto& c : cases) {
         RtvinWindow* in = openComparison({fixture("LineA.zem"), c.file, fixture("LineC.zem")});
