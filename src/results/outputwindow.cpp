@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QPainter>
@@ -269,6 +270,9 @@ void OutPutWindow::buildTablesPage(QWidget* page)
     m_text8->setObjectName(u"Text8"_s);
     m_text8->setReadOnly(true);
     m_text8->setFrameShape(QFrame::NoFrame);
+    // A narrow inner margin, as a plain text box has: the notes' last line
+    // stays inside the box.
+    m_text8->document()->setDocumentMargin(2);
     m_text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text8->setFocusPolicy(Qt::NoFocus);
     m_text8->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QtMath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -609,6 +610,22 @@ TEST_F(OutPutWindowTest, ActivationSetsTheLabelCaptions)
 }
 
 namespace {
+
+// Both notes of a line whose limits are withheld are drawn whole, the last
+// line of the g note included.
+TEST_F(OutPutWindowTest, NotesFitTheirBox)
+{
+    setLine(2, 0.5);
+    commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    w->text8()->setPlainText(gNoteText() + u"\n"_s + notConvergedNoteText());
+    w->show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit* notes = w->text8();
+    const int margin = qCeil(notes->document()->documentMargin());
+    const QRect room = notes->viewport()->rect().adjusted(margin, margin, -margin, -margin);
+    const QRect need = QFontMetrics(notes->font()).boundingRect(room, Qt::TextWordWrap, notes->toPlainText());
+    EXPECT_LE(need.height(), room.height());
+}
 
 // A picture of the tables tab of a line whose limits are withheld, with both
 // notes, for a look by eye: runs only when ZEM_SHOT_DIR names a folder.
