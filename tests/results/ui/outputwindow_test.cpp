@@ -616,7 +616,9 @@ namespace {
 TEST_F(OutPutWindowTest, NotesFitTheirBox)
 {
     setLine(2, 0.5);
+    // As the fit leaves it: headings, then the columns sized to their texts.
     commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    commandChannel(u"OutPutCommand"_s).send(u"2"_s);
     w->text8()->setPlainText(gNoteText() + u"\n"_s + notConvergedNoteText());
     w->show();
     QCoreApplication::processEvents();
@@ -636,7 +638,9 @@ TEST_F(OutPutWindowTest, Screenshot)
         GTEST_SKIP() << "ZEM_SHOT_DIR not set";
     setLine(2, 0.5);
     fillPerDoseTable();
+    // As the fit leaves it: headings, then the columns sized to their texts.
     commandChannel(u"OutPutCommand"_s).send(u"1"_s);
+    commandChannel(u"OutPutCommand"_s).send(u"2"_s);
     w->text8()->setPlainText(gNoteText() + u"\n"_s + notConvergedNoteText());
     w->show();
     QCoreApplication::processEvents();
