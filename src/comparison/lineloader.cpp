@@ -44,7 +44,7 @@ QString unavailable() { return u"The line options dialog is not available."_s; }
 void LoadLineFile(const QString& path)
 {
     mainCommand(u"1"_s);
-    const LineDataReadResult read = readLineDataFile(path);
+    LineDataReadResult read = readLineDataFile(path);
     if (read.status == LineDataReadResult::OlderVersion) {
         LoadVersion1LineFile(path);
         return;
@@ -65,7 +65,7 @@ void LoadLineFile(const QString& path)
         return;
     }
     commandChannel(u"FileOptionsCommand"_s).send(u"1"_s);
-    fillDataSheet(*sheet, file.sheet);
+    fillDataSheet(*sheet, std::move(read.file.sheet));
     shared().infoSheet = file.info;
     mainCommand(u"5"_s);
 }

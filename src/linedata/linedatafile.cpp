@@ -169,7 +169,7 @@ StoredSheet storedSheetOf(const Grid& dataSheet)
     return s;
 }
 
-void fillDataSheet(Grid& dataSheet, const StoredSheet& sheet, const QColor& defaultBack)
+void fillDataSheet(Grid& dataSheet, StoredSheet sheet, const QColor& defaultBack)
 {
     dataSheet.setRows(sheet.rows);
     dataSheet.setCols(sheet.cols);
@@ -182,6 +182,8 @@ void fillDataSheet(Grid& dataSheet, const StoredSheet& sheet, const QColor& defa
         const bool control = dataSheet.textMatrix(r, 0) == QLatin1String("C");
         for (int c = 2; c < sheet.cols; ++c)
             dataSheet.setCellBackColor(r, c, control ? controlCellColor() : defaultBack);
+        if (stored)
+            sheet.entries[r - 1] = QStringList();
     }
     if (sheet.cols > 2)
         dataSheet.setCol(2);

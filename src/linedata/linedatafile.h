@@ -79,7 +79,8 @@ StoredSheet storedSheetOf(const Grid& dataSheet);
 // Puts a stored sheet into the data sheet grid (below its header row): the
 // counts, the cells exactly as stored, an empty input row, control shading
 // on the rows marked "C" (other rows get `defaultBack`), and column 2 as the
-// current column.
-void fillDataSheet(Grid& dataSheet, const StoredSheet& sheet, const QColor& defaultBack = QColor());
+// current column. Each stored row is let go once it is in the grid, so the
+// grid's cells take the room the parsed file gave back.
+void fillDataSheet(Grid& dataSheet, StoredSheet sheet, const QColor& defaultBack = QColor());
 
 } // namespace zem

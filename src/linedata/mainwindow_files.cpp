@@ -163,7 +163,7 @@ bool MainWindow::ReadLineDataFile(const QString& path, const QString& title, QSt
     ClearDataSheet();
     EntriesRefusedOnReading = 0;
     Grid1->hide();
-    const LineDataReadResult read = readLineDataFile(path);
+    LineDataReadResult read = readLineDataFile(path);
     if (read.status == LineDataReadResult::OlderVersion) {
         Grid1->show();
         showMessage(this, OlderVersionNotice(title));
@@ -183,7 +183,7 @@ bool MainWindow::ReadLineDataFile(const QString& path, const QString& title, QSt
     // out for the data type and the line is marked as a new file.
     commandChannel(u"FileOptionsCommand"_s).send(u"1"_s);
 
-    fillDataSheet(*Grid1, file.sheet, DefaultCellBackColor);
+    fillDataSheet(*Grid1, std::move(read.file.sheet), DefaultCellBackColor);
     m_entriesInOrder = entriesInSortOrder();
     shared().infoSheet = file.info;
 
