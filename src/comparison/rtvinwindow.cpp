@@ -526,29 +526,20 @@ void RtvinWindow::Timer1_Timer()
     m_timer1->stop();
 }
 
-bool RtvinWindow::Text4_LostFocus()
-{
-    if (refuseNotANumber(m_text4))
-        return false;
-    const double v = *readNumber(m_text4->text());
-    m_text4->setText(plainText(v));
-    if (v < 1 || v > 99) {
-        showMessage(this, abbreviation() + u" value of Line limits msut be between 1 and 99"_s);
-        focusIfVisible(m_text4);
-        return false;
-    }
-    return true;
-}
+bool RtvinWindow::Text4_LostFocus() { return checkLineLimit(m_text4, false); }
 
-bool RtvinWindow::Text3_LostFocus()
+bool RtvinWindow::Text3_LostFocus() { return checkLineLimit(m_text3, true); }
+
+bool RtvinWindow::checkLineLimit(QLineEdit* box, bool whole)
 {
-    if (refuseNotANumber(m_text3))
+    if (refuseNotANumber(box))
         return false;
-    const double v = std::nearbyint(*readNumber(m_text3->text()));
-    m_text3->setText(plainText(v));
+    const double read = *readNumber(box->text());
+    const double v = whole ? std::nearbyint(read) : read;
+    box->setText(plainText(v));
     if (v < 1 || v > 99) {
         showMessage(this, abbreviation() + u" value of Line limits msut be between 1 and 99"_s);
-        focusIfVisible(m_text3);
+        focusIfVisible(box);
         return false;
     }
     return true;

@@ -90,6 +90,9 @@ private:
     void setLineButtonsEnabled(bool enabled);
     void focusIfVisible(QWidget* w);
     bool refuseNotANumber(QLineEdit* box);
+    // A line-limit box (From or To) left: a number from 1 to 99, the To box
+    // taken as a whole number.
+    bool checkLineLimit(QLineEdit* box, bool whole);
     void relabelResultsOptions(const QString& valuesWord);
     QString abbreviation() const;
 
