@@ -1,20 +1,20 @@
 // The whole Calculate path in the real windows (offscreen, or under X with
-// QT_QPA_PLATFORM=xcb): a 40-dose line
-// in the main window, the Calculate button pressed, the fit, the results
-// window made, filled (per-dose table, statistics, LD table, column widths)
-// and shown in the main window's place. Between runs the back button
-// returns to the main window, so each run makes a fresh results window as
-// a Calculate after going back does.
+// QT_QPA_PLATFORM=xcb): a 40-dose line in the main window, the Calculate
+// button pressed, the fit, the results window made, filled (per-dose table,
+// statistics, LD table, column widths), shown in the main window's place and
+// painted. The clock stops when that first paint of the results window has
+// completed. Between runs the back button returns to the main window, so each
+// run makes a fresh results window as a Calculate after going back does.
 //
-//   BM_CalculateCold                 the first Calculate of the process, click
-//                                    to the window shown (one run)
-//   BM_CalculateWarm                 a later Calculate, click to the window shown
-//   BM_CalculateToPaintedResults     a later one, then its first layout and paint
+//   BM_CalculateCold   the first Calculate of a fresh process, click to the
+//                      painted results (every iteration a new process)
+//   BM_CalculateWarm   a later Calculate, click to the painted results
 
 #include "linedata/calculateline.h"
 #include "linedata/fileoptions.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
+#include "platform/desktop.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "results/calculatehandover.h"
@@ -23,6 +23,8 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/statisticswindows.h"
+
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,23 +38,7 @@
 
 namespace {
 
-// No dialog may wait during a benchmark: every box is answered at once and
-// counted (a refused line fails the run).
-class SilentPrompts final : public zem::Prompts {
-public:
-    int shown = 0;
-    zem::Answer message(QWidget*, const QString&, zem::Buttons buttons, zem::Icon, const QString&) override
-    {
-        ++shown;
-        return buttons == zem::Buttons::YesNo ? zem::Answer::Yes : zem::Answer::Ok;
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool openFile(QWidget*, zem::FileDialogRequest&) override { return false; }
-    bool saveFile(QWidget*, zem::FileDialogRequest&) override { return false; }
-    std::optional<QColor> color(QWidget*, const QColor&) override { return {}; }
-};
-
-SilentPrompts* g_prompts = nullptr;
+zembench::BenchPrompts* g_prompts = nullptr;
 zem::MainWindow* g_main = nullptr;
 
 // Doses 1..40, percentage input (100 individuals each), the smooth line
@@ -92,35 +78,58 @@ void goBack(benchmark::State& state)
         state.SkipWithError("Calculate did not end in the results window");
         return;
     }
+    // Back, and the main window painted again before the next click.
+    zembench::PaintWatch shown([](QWidget* w) { return w->window() == g_main; });
     results->findChild<QToolButton*>(QStringLiteral("Command11"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    if (!zembench::waitForPaint({&shown}))
+        state.SkipWithError("the main window did not paint again");
 }
 
-void calculate(benchmark::State& state, bool paint)
+bool isResultsWindow(QWidget* w) { return qobject_cast<zem::OutPutWindow*>(w) != nullptr; }
+
+// One Calculate, click to the painted results window; seconds, or a
+// negative value when the results window did not paint.
+double calculateToPaint()
 {
     auto* calc = g_main->findChild<QPushButton*>(QStringLiteral("CommandCalc"));
+    zembench::PaintWatch watch(zembench::PaintWatch::inWindow(isResultsWindow));
+    QElapsedTimer clock;
+    clock.start();
+    calc->click();
+    if (!zembench::waitForPaint({&watch}))
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+}
+
+void BM_CalculateCold(benchmark::State& state)
+{
+    zembench::runCold(state, QStringLiteral("BM_CalculateCold"), QString());
+}
+
+void BM_CalculateWarm(benchmark::State& state)
+{
+    // One Calculate first, so that every measured one is a later one.
+    if (calculateToPaint() < 0) {
+        state.SkipWithError("the results window did not paint");
+        return;
+    }
+    goBack(state);
     for (auto _ : state) {
-        calc->click();
-        if (paint)
-            QCoreApplication::processEvents();
-        state.PauseTiming();
+        const double seconds = calculateToPaint();
+        if (seconds < 0) {
+            state.SkipWithError("the results window did not paint");
+            break;
+        }
+        state.SetIterationTime(seconds);
         goBack(state);
-        state.ResumeTiming();
     }
 }
 
-void BM_CalculateCold(benchmark::State& state) { calculate(state, false); }
-void BM_CalculateWarm(benchmark::State& state) { calculate(state, false); }
-void BM_CalculateToPaintedResults(benchmark::State& state) { calculate(state, true); }
-
 } // namespace
 
-// Registered first, so that it runs first: nothing of the results window
-// exists before it.
-BENCHMARK(BM_CalculateCold)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalculateWarm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalculateToPaintedResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateCold)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -128,7 +137,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto prompts = std::make_unique<SilentPrompts>();
+    zem::applyDesktopConventions(app);
+    auto prompts = std::make_unique<zembench::BenchPrompts>();
     g_prompts = prompts.get();
     zem::installPrompts(std::move(prompts));
 
@@ -141,11 +151,23 @@ int main(int argc, char** argv)
     g_main->endProgram = [] {};
     enterFortyDoseLine();
     g_main->resize(1000, 700);
-    g_main->show();
-    QCoreApplication::processEvents();
+    {
+        zembench::PaintWatch shown([](QWidget* w) { return w->window() == g_main; });
+        g_main->show();
+        zembench::waitForPaint({&shown});
+    }
     if (g_prompts->shown != 0) {
         std::fprintf(stderr, "the 40-dose line was not entered\n");
         return 1;
+    }
+
+    if (const auto cold = zembench::coldRequest(argc, argv)) {
+        // The child of BM_CalculateCold: the process's first Calculate.
+        const double seconds = calculateToPaint();
+        if (seconds < 0 || g_prompts->shown != 0)
+            return 1;
+        zembench::reportCold(seconds);
+        return 0;
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,24 +1,29 @@
 // The comparison run in the real windows (offscreen): 100 saved lines of 6
 // to 12 doses each listed in the relative toxicity window, its Calculate
 // button pressed, every file read again into the hidden main window, fitted
-// and measured, and the relative results window made, filled, drawn and
-// shown in its place. Between runs the back button returns to the list, so
-// each run makes a fresh relative results window as a Calculate after going
-// back does.
+// and measured, and the relative results window made, filled, drawn, shown
+// in its place and painted. The clock stops when that first paint of the
+// relative results window has completed. Between runs the back button
+// returns to the list, so each run makes a fresh relative results window as
+// a Calculate after going back does.
 //
-//   BM_ComparisonCold/100   the first run of the process, click to the window shown
-//   BM_Comparison/100       a later run, click to the window shown
+//   BM_ComparisonCold/100   the first run of a fresh process, click to the
+//                           painted window (every iteration a new process)
+//   BM_Comparison/100       a later run, click to the painted window
 
 #include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
+#include "platform/desktop.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "results/outputwindow.h"
 #include "shared/commandchannel.h"
 #include "shared/windowregistry.h"
 #include "statistics/statisticswindows.h"
+
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,31 +40,7 @@
 
 namespace {
 
-// No dialog may wait: the open dialog takes the listed files in turn and is
-// then cancelled; every message box is counted (a refused line fails the run).
-class ListPrompts final : public zem::Prompts {
-public:
-    int shown = 0;
-    std::deque<QString> files;
-    zem::Answer message(QWidget*, const QString&, zem::Buttons, zem::Icon, const QString&) override
-    {
-        ++shown;
-        return zem::Answer::Ok;
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool openFile(QWidget*, zem::FileDialogRequest& request) override
-    {
-        if (files.empty())
-            return false;
-        request.fileName = files.front();
-        files.pop_front();
-        return true;
-    }
-    bool saveFile(QWidget*, zem::FileDialogRequest&) override { return false; }
-    std::optional<QColor> color(QWidget*, const QColor&) override { return {}; }
-};
-
-ListPrompts* g_prompts = nullptr;
+zembench::BenchPrompts* g_prompts = nullptr;
 zem::RtvinWindow* g_rtvin = nullptr;
 
 QString q(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
@@ -91,40 +72,72 @@ zem::RtvoutWindow* resultsWindow()
     return qobject_cast<zem::RtvoutWindow*>(zem::existingWindow(QStringLiteral("Rtvout")));
 }
 
-void comparison(benchmark::State& state)
+bool isRelativeResults(QWidget* w) { return qobject_cast<zem::RtvoutWindow*>(w) != nullptr; }
+
+// One run, click to the painted relative results window; seconds, or a
+// negative value when the run did not end there.
+double comparisonToPaint()
 {
     auto* calc = g_rtvin->findChild<QPushButton*>(QStringLiteral("Command4"));
+    zembench::PaintWatch watch(zembench::PaintWatch::inWindow(isRelativeResults));
+    QElapsedTimer clock;
+    clock.start();
+    calc->click();
+    if (!zembench::waitForPaint({&watch}))
+        return -1;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    zem::RtvoutWindow* out = resultsWindow();
+    if (!out || !out->isVisible() || g_prompts->shown != 0)
+        return -1;
+    return seconds;
+}
+
+// Back to the list, painted again before the next click.
+bool goBack()
+{
+    zembench::PaintWatch shown([](QWidget* w) { return w->window() == g_rtvin; });
+    resultsWindow()->findChild<QToolButton*>(QStringLiteral("Command11"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return zembench::waitForPaint({&shown});
+}
+
+void BM_ComparisonCold(benchmark::State& state)
+{
+    zembench::runCold(state, QStringLiteral("BM_ComparisonCold"), QString::number(state.range(0)));
+    state.counters["lines"] = static_cast<double>(state.range(0));
+}
+
+void BM_Comparison(benchmark::State& state)
+{
+    // One run first, so that every measured one is a later one.
+    if (comparisonToPaint() < 0 || !goBack()) {
+        state.SkipWithError("the comparison did not end in the relative results window");
+        return;
+    }
     for (auto _ : state) {
-        calc->click();
-        state.PauseTiming();
-        zem::RtvoutWindow* out = resultsWindow();
-        if (!out || !out->isVisible() || g_prompts->shown != 0) {
+        const double seconds = comparisonToPaint();
+        if (seconds < 0 || !goBack()) {
             state.SkipWithError("the comparison did not end in the relative results window");
             break;
         }
-        out->findChild<QToolButton*>(QStringLiteral("Command11"))->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        state.SetIterationTime(seconds);
     }
     state.counters["lines"] = static_cast<double>(state.range(0));
 }
 
-void BM_ComparisonCold(benchmark::State& state) { comparison(state); }
-void BM_Comparison(benchmark::State& state) { comparison(state); }
-
 } // namespace
 
-// Registered first, so that it runs first: no relative results window has
-// been made before it.
-BENCHMARK(BM_ComparisonCold)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Comparison)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonCold)->Arg(100)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Comparison)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under X).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto prompts = std::make_unique<ListPrompts>();
+    zem::applyDesktopConventions(app);
+    auto prompts = std::make_unique<zembench::BenchPrompts>();
     g_prompts = prompts.get();
     zem::installPrompts(std::move(prompts));
 
@@ -148,12 +161,22 @@ int main(int argc, char** argv)
             return 1;
         g_prompts->files.push_back(path);
     }
+    zembench::PaintWatch listShown(
+        zembench::PaintWatch::inWindow([](QWidget* w) { return qobject_cast<zem::RtvinWindow*>(w) != nullptr; }));
     main->findChild<QToolButton*>(QStringLiteral("CommandRelative"))->click();
     g_rtvin = qobject_cast<zem::RtvinWindow*>(zem::existingWindow(QStringLiteral("rtvin")));
-    QCoreApplication::processEvents();
-    if (!g_rtvin || g_prompts->shown != 0) {
+    if (!g_rtvin || g_prompts->shown != 0 || !zembench::waitForPaint({&listShown})) {
         std::fprintf(stderr, "the 100 lines were not listed\n");
         return 1;
+    }
+
+    if (zembench::coldRequest(argc, argv)) {
+        // The child of BM_ComparisonCold: the process's first run.
+        const double seconds = comparisonToPaint();
+        if (seconds < 0)
+            return 1;
+        zembench::reportCold(seconds);
+        return 0;
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,34 +1,46 @@
 // The line's data in the real main window (offscreen): opening and saving
 // a data file, the text import and the worksheet import.
 //
-//   BM_OpenFile/20000          Open of a 20,000-entry data file to the filled
-//                              sheets; counters "rss_before_mb" and "rss_mb":
-//                              the resident size of a fresh process of this
-//                              program before and after one open
+//   BM_OpenFile/20000          the first Open of a fresh process (every
+//                              iteration a new one): a 20,000-entry data
+//                              file, from the name the open dialog returns
+//                              to the repainted sheets; counters
+//                              "rss_before_mb" and "rss_mb": the process's
+//                              resident size before and after the open
 //   BM_SaveFile/20000          Save of that line over its file
 //   BM_TextImport/10000        a text file of 10,000 records into an empty line
-//   BM_WorksheetImport/2000    a 2,000-row worksheet, its ticks run back to
-//                              back: the work beside the 10 ms timer
+//   BM_WorksheetImport/2000    a 2,000-row worksheet, the whole import as the
+//                              user waits for it: its 10 ms timer running,
+//                              from the start to the last row in the sheet;
+//                              counter "work_ms_per_row": the ticks' own work
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
 // dose 0) in random order, 20 individuals each.
 
+#include "comparison/rtvoutwindow.h"
 #include "linedata/datasheet.h"
 #include "linedata/fileoptions.h"
 #include "linedata/linedatafile.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
+#include "platform/desktop.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
+#include "results/calculatehandover.h"
+#include "results/outputwindow.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "statistics/statisticswindows.h"
+#include "tools/toolwindows.h"
+
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -37,26 +49,11 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 
-class SilentPrompts final : public zem::Prompts {
-public:
-    int shown = 0;
-    zem::Answer message(QWidget*, const QString&, zem::Buttons buttons, zem::Icon, const QString&) override
-    {
-        ++shown;
-        return buttons == zem::Buttons::YesNo ? zem::Answer::Yes : zem::Answer::Ok;
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool openFile(QWidget*, zem::FileDialogRequest&) override { return false; }
-    bool saveFile(QWidget*, zem::FileDialogRequest&) override { return false; }
-    std::optional<QColor> color(QWidget*, const QColor&) override { return {}; }
-};
-
-SilentPrompts* g_prompts = nullptr;
+zembench::BenchPrompts* g_prompts = nullptr;
 zem::MainWindow* g_main = nullptr;
 QTemporaryDir* g_dir = nullptr;
 
@@ -99,17 +96,6 @@ bool checkNoPrompt(benchmark::State& state)
         return true;
     state.SkipWithError("a message box was shown");
     return false;
-}
-
-double residentMegabytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // --- Files ---------------------------------------------------------------------
@@ -161,29 +147,31 @@ void BM_OpenFile(benchmark::State& state)
         state.SkipWithError("the data file was not written");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_main->ClearDataSheet();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        QString error;
-        if (!g_main->ReadLineDataFile(path, QStringLiteral("line"), &error))
-            state.SkipWithError("the data file was refused");
-    }
-    checkNoPrompt(state);
-    // Resident size: the open once in a fresh process of this program,
-    // measured there after the open (this process has written the file).
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zem-open-once"), path});
-    if (child.waitForFinished(60000) && child.exitCode() == 0) {
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() >= 2) {
-            state.counters["rss_before_mb"] = figures[0].toDouble();
-            state.counters["rss_mb"] = figures[1].toDouble();
-            if (figures.size() > 2)
-                state.counters["rss_trimmed_mb"] = figures[2].toDouble();
-        }
-    }
+    zembench::runCold(state, QStringLiteral("BM_OpenFile"), path);
+}
+
+// The child of BM_OpenFile: the Open button pressed, the file chosen, the
+// clock from the dialog's return to the repainted sheets.
+int openOnce(const QString& path)
+{
+    const double before = zembench::residentMegabytes();
+    auto* sheet = g_main->findChild<zem::Grid*>(QStringLiteral("Grid1"));
+    auto* calc = g_main->findChild<zem::Grid*>(QStringLiteral("Grid2"));
+    if (!sheet || !calc)
+        return 1;
+    QWidget* sheetView = sheet->viewport();
+    QWidget* calcView = calc->viewport();
+    zembench::PaintWatch sheetPainted([sheetView](QWidget* w) { return w == sheetView; });
+    zembench::PaintWatch calcPainted([calcView](QWidget* w) { return w == calcView; });
+    g_prompts->files.push_back(path);
+    g_main->findChild<QToolButton*>(QStringLiteral("CommandOpen"))->click();
+    if (!g_prompts->fileChosen.isValid() || !zembench::waitForPaint({&sheetPainted, &calcPainted})
+        || g_prompts->shown != 0 || sheet->rows() < 3)
+        return 1;
+    const double seconds = static_cast<double>(g_prompts->fileChosen.nsecsElapsed()) * 1e-9;
+    zembench::reportCold(seconds, {{QStringLiteral("rss_before_mb"), before},
+                                   {QStringLiteral("rss_mb"), zembench::residentMegabytes()}});
+    return 0;
 }
 
 void BM_SaveFile(benchmark::State& state)
@@ -285,6 +273,36 @@ bool writeWorkbook(const QString& path, const std::vector<Entry>& entries)
     return zip_close(z) == 0;
 }
 
+// Times the work of each of a timer's ticks: the filter delivers the tick
+// itself.
+class TickTimer final : public QObject {
+public:
+    explicit TickTimer(QTimer* timer)
+        : m_timer(timer)
+    {
+        timer->installEventFilter(this);
+    }
+    ~TickTimer() override { m_timer->removeEventFilter(this); }
+    qint64 workNs = 0;
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_timer || event->type() != QEvent::Timer)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        static_cast<QObject*>(m_timer)->event(event);
+        workNs += clock.nsecsElapsed();
+        ++count;
+        return true;
+    }
+
+private:
+    QTimer* m_timer;
+};
+
 void BM_WorksheetImport(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -294,7 +312,8 @@ void BM_WorksheetImport(benchmark::State& state)
         return;
     }
     QTimer* timer = g_main->findChild<QTimer*>(QStringLiteral("Timer1"));
-    long ticks = 0;
+    TickTimer ticks(timer);
+    long rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         layOutLine();
@@ -303,54 +322,56 @@ void BM_WorksheetImport(benchmark::State& state)
         zem::shared().importState.ExcelHeaderRow = false;
         state.ResumeTiming();
         g_main->StartExcelImport();
-        // The ticks back to back, without the timer's waits.
-        while (g_main->excelImportRunning()) {
-            timer->stop();
-            g_main->Timer1_Timer();
-            ++ticks;
-        }
+        while (g_main->excelImportRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        rows += count;
     }
-    state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks.count), benchmark::Counter::kAvgIterations);
+    state.counters["work_ms_per_row"] =
+        rows > 0 ? static_cast<double>(ticks.workNs) * 1e-6 / static_cast<double>(rows) : 0;
     checkNoPrompt(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_OpenFile)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorksheetImport)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorksheetImport)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under X).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto prompts = std::make_unique<SilentPrompts>();
+    zem::applyDesktopConventions(app);
+    auto prompts = std::make_unique<zembench::BenchPrompts>();
     g_prompts = prompts.get();
     zem::installPrompts(std::move(prompts));
     QTemporaryDir dir;
     g_dir = &dir;
 
+    // Every window registered as the program does, so that the resident
+    // size is the whole program's.
     zem::registerLineDataWindows();
+    zem::registerStatisticsWindows();
+    zem::registerToolWindows();
+    zem::registerResultsWindow();
+    zem::registerComparisonWindows();
+    zem::connectCalculateToResultsWindow();
     g_main = static_cast<zem::MainWindow*>(zem::window(QStringLiteral("main")));
     g_main->endProgram = [] {};
     g_main->resize(1000, 700);
-    g_main->show();
     layOutLine();
-    QCoreApplication::processEvents();
-
-    if (argc == 3 && QByteArray(argv[1]) == "--zem-open-once") {
-        // The child of BM_OpenFile: the resident size before and after one open.
-        const double before = residentMegabytes();
-        QString error;
-        if (!g_main->ReadLineDataFile(QString::fromLocal8Bit(argv[2]), QStringLiteral("line"), &error))
-            return 1;
-        QCoreApplication::processEvents();
-        const double after = residentMegabytes();
-        malloc_trim(0);
-        std::printf("%.1f %.1f %.1f\n", before, after, residentMegabytes());
-        return 0;
+    {
+        zembench::PaintWatch shown([](QWidget* w) { return w->window() == g_main; });
+        g_main->show();
+        zembench::waitForPaint({&shown});
     }
+
+    if (const auto cold = zembench::coldRequest(argc, argv))
+        return cold->first == QStringLiteral("BM_OpenFile") ? openOnce(cold->second) : 1;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
