@@ -173,17 +173,21 @@ void fillDataSheet(Grid& dataSheet, StoredSheet sheet, const QColor& defaultBack
 {
     dataSheet.setRows(sheet.rows);
     dataSheet.setCols(sheet.cols);
-    for (int r = 1; r < sheet.rows; ++r) {
-        const bool stored = r - 1 < sheet.entries.size();
-        const QStringList empty;
-        const QStringList& cells = stored ? sheet.entries.at(r - 1) : empty;
-        for (int c = 0; c < sheet.cols; ++c)
-            dataSheet.setTextMatrix(r, c, c < cells.size() ? cells.at(c) : QString());
-        const bool control = dataSheet.textMatrix(r, 0) == QLatin1String("C");
-        for (int c = 2; c < sheet.cols; ++c)
-            dataSheet.setCellBackColor(r, c, control ? controlCellColor() : defaultBack);
-        if (stored)
-            sheet.entries[r - 1] = QStringList();
+    {
+        // The cells written in one go, the sheet told once at the end.
+        const Grid::Batch batch(dataSheet);
+        for (int r = 1; r < sheet.rows; ++r) {
+            const bool stored = r - 1 < sheet.entries.size();
+            const QStringList empty;
+            const QStringList& cells = stored ? sheet.entries.at(r - 1) : empty;
+            for (int c = 0; c < sheet.cols; ++c)
+                dataSheet.setTextMatrix(r, c, c < cells.size() ? cells.at(c) : QString());
+            const bool control = dataSheet.textMatrix(r, 0) == QLatin1String("C");
+            for (int c = 2; c < sheet.cols; ++c)
+                dataSheet.setCellBackColor(r, c, control ? controlCellColor() : defaultBack);
+            if (stored)
+                sheet.entries[r - 1] = QStringList();
+        }
     }
     if (sheet.cols > 2)
         dataSheet.setCol(2);

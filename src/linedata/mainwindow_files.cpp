@@ -27,6 +27,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +135,17 @@ void MainWindow::CommandRelative_Click()
 
 // --- Open ------------------------------------------------------------------------
 
+namespace {
+
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
 void MainWindow::CommandOpen_Click()
 {
     if (!AskSaveChanges(PendingOpen))
@@ -144,8 +158,12 @@ void MainWindow::CommandOpen_Click()
     const QString path = request.fileName;
     const QString title = QFileInfo(path).fileName();
     QString error;
-    if (ReadLineDataFile(path, title, &error))
+    if (ReadLineDataFile(path, title, &error)) {
+        // The file's text and its parsed rows are gone now that the sheet
+        // holds the line: the room they took goes back to the system.
+        releaseFreeMemory();
         return;
+    }
     Grid1->show();
     showMessage(this, openErrorMessage(error));
     ClearDataSheet();

@@ -20,10 +20,11 @@ const int kForeRole = Qt::UserRole + 2;
 
 // A cell that keeps its text, its back colour and its look in members of
 // its own rather than in the item's list of role values: a sheet of tens of
-// thousands of cells then costs one allocation per cell besides its text.
-// Roles it does not keep (fore colours, pictures, alignment) go to the
-// item's list as usual. Changes are announced to the view as the item's
-// own are.
+// thousands of cells then costs one small allocation per cell besides its
+// text (the colours are kept as 32-bit values). Roles it does not keep
+// (fore colours, pictures, alignment, a background other than a plain
+// colour) go to the item's list as usual. Changes are announced to the view
+// as the item's own are.
 class GridItem final : public QTableWidgetItem {
 public:
     static constexpr int Type = QTableWidgetItem::UserType + 1;
@@ -32,8 +33,9 @@ public:
     {
     }
     QString text;
-    QColor back; // a back colour set by the program
-    QBrush look;  // the background brush otherwise (fixed cells)
+
+    // A back colour set by the program; invalid when none is.
+    QColor back() const { return m_backSet ? QColor::fromRgba(m_back) : QColor(); }
 
     QVariant data(int role) const override
     {
@@ -42,12 +44,15 @@ public:
         case Qt::EditRole:
             return text.isNull() ? QVariant() : QVariant(text);
         case Qt::BackgroundRole:
-            // A back colour set by the program is drawn from `back`.
-            if (back.isValid())
-                return QBrush(back);
-            return look.style() == Qt::NoBrush ? QVariant() : QVariant::fromValue(look);
+            // A back colour set by the program is drawn from `back`, else
+            // the cell's look (the fixed cells' colour).
+            if (m_backSet)
+                return QBrush(QColor::fromRgba(m_back));
+            if (m_lookSet)
+                return QBrush(QColor::fromRgba(m_look));
+            break;
         case kBackRole:
-            return QVariant::fromValue(back);
+            return QVariant::fromValue(back());
         default:
             break;
         }
@@ -74,17 +79,34 @@ public:
                 brush = value.value<QBrush>();
             else if (value.isValid())
                 break;
-            if (brush == look)
+            if (brush.style() == Qt::SolidPattern && brush.transform().isIdentity()) {
+                const QRgb rgba = brush.color().rgba();
+                if (m_lookSet && rgba == m_look)
+                    return;
+                m_look = rgba;
+                m_lookSet = true;
+                changed({role});
                 return;
-            look = brush;
-            changed({role});
-            return;
+            }
+            if (brush.style() == Qt::NoBrush) {
+                if (m_lookSet) {
+                    m_lookSet = false;
+                    changed({role});
+                    return;
+                }
+                if (!QTableWidgetItem::data(role).isValid())
+                    return;
+            }
+            // A brush that is more than a colour is kept in the item's list.
+            m_lookSet = false;
+            break;
         }
         case kBackRole: {
             const QColor color = value.value<QColor>();
-            if (color == back)
+            if (color == back())
                 return;
-            back = color;
+            m_backSet = color.isValid();
+            m_back = m_backSet ? color.rgba() : 0;
             changed({role, Qt::BackgroundRole});
             return;
         }
@@ -95,10 +117,15 @@ public:
     }
 
 private:
+    QRgb m_back = 0;
+    QRgb m_look = 0;
+    bool m_backSet = false;
+    bool m_lookSet = false;
+
     void changed(const QList<int>& roles)
     {
         QTableWidget* view = tableWidget();
-        if (!view)
+        if (!view || view->model()->signalsBlocked()) // a batch tells the views at its end
             return;
         const int r = view->row(this);
         const int c = view->column(this);
@@ -119,7 +146,7 @@ const GridItem* gridItem(const QTableWidgetItem* it)
 QColor backOf(const QTableWidgetItem* it)
 {
     if (const GridItem* g = gridItem(it))
-        return g->back;
+        return g->back();
     return it ? it->data(kBackRole).value<QColor>() : QColor();
 }
 QColor foreOf(const QTableWidgetItem* it)
@@ -335,6 +362,20 @@ void Grid::clearTexts()
                 it->setText(QString());
 }
 
+Grid::Batch::Batch(Grid& grid)
+    : m_grid(grid)
+    , m_wasBlocked(grid.model()->blockSignals(true))
+{
+}
+
+Grid::Batch::~Batch()
+{
+    QAbstractItemModel* model = m_grid.model();
+    model->blockSignals(m_wasBlocked);
+    if (!m_wasBlocked && m_grid.rowCount() > 0 && m_grid.columnCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(m_grid.rowCount() - 1, m_grid.columnCount() - 1));
+}
+
 void Grid::sortRowsByText(int keyCol, int firstRow, bool ascending)
 {
     sortRows(firstRow, [this, keyCol, ascending](int a, int b) {
@@ -372,6 +413,7 @@ void Grid::applyFixedLook(int fromRow, int toRow)
 {
     if (toRow < 0 || toRow > rowCount())
         toRow = rowCount();
+    const Batch batch(*this);
     auto look = [this](int r, int c) {
         QTableWidgetItem* it = itemAt(r, c);
         it->setFlags(Qt::ItemIsEnabled);

@@ -63,6 +63,22 @@ public:
     void moveLastRowTo(int row);
     void clearTexts(); // every cell's text, colours kept
 
+    // Cells written in one go: while a batch lives the views are not told
+    // of each cell, and when it ends they are told once of the whole grid
+    // (one repaint at most). Only cell contents may change inside a batch,
+    // not the number of rows or columns.
+    class Batch {
+    public:
+        explicit Batch(Grid& grid);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Grid& m_grid;
+        bool m_wasBlocked;
+    };
+
     // Stable ascending (or descending) sort of rows [firstRow, rows()) by the
     // text of `keyCol`, compared character by character. Rows carry their
     // texts and colours with them.
