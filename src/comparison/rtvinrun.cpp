@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -148,6 +149,12 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     out->check1()->setText(a + o.sortedText);
     out->check2()->setText(a + o.sortedText + u" values"_s);
 
+    // The list is disabled under the progress panel while the run works and
+    // is not drawn again until it ends: following the current line through
+    // it would repaint the whole list with every step of the progress bar.
+    m_grid1->setUpdatesEnabled(false);
+    const auto listDrawnAgain = qScopeGuard([this] { m_grid1->setUpdatesEnabled(true); });
+
     QString rememberedUnit;
     std::vector<LineRow> rows;
     rows.reserve(static_cast<std::size_t>(lineCount));
@@ -232,6 +239,9 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     Grid* g2 = out->grid2();
     g1->setRows(lineCount + 1);
     g2->setRows(lineCount + 1);
+    // Both tables filled in one go, the views told once at the end.
+    const Grid::Batch fill1(*g1);
+    const Grid::Batch fill2(*g2);
     g2->setTextMatrix(0, 5, PercentToProbit(plainText(from)));
     g2->setTextMatrix(0, 6, PercentToProbit(plainText(to)));
     g2->setTextMatrix(0, 9, PercentToProbit(plainText(sorted)));

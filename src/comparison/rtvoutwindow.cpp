@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +462,8 @@ void RtvoutWindow::Text1_Change()
 
 double RtvoutWindow::textWidthTwips(const QString& text) const
 {
+    if (text.isEmpty())
+        return 0;
     const QFontMetrics fm(font());
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
@@ -473,10 +476,17 @@ void RtvoutWindow::Image1_Click()
     m_grid1->setUpdatesEnabled(false);
     const int keyColumn = m_grid1->cols() - 1;
     m_grid1->setColWidthTwips(keyColumn, 0);
+    QHash<QString, double> widths;
     for (int j = 0; j <= m_grid1->cols() - 2; ++j) {
         double w = 100;
         for (int r = 0; r < m_grid1->rows(); ++r) {
-            const double need = textWidthTwips(m_grid1->textMatrix(r, j)) + 180;
+            // A table holds many equal texts (the marks, the empty cells):
+            // each is measured once.
+            const QString text = m_grid1->textMatrix(r, j);
+            auto known = widths.constFind(text);
+            if (known == widths.constEnd())
+                known = widths.insert(text, textWidthTwips(text));
+            const double need = *known + 180;
             if (need > w)
                 w = std::nearbyint(need);
         }
