@@ -12,7 +12,8 @@
 //   BM_WorksheetImport/2000    a 2,000-row worksheet, the whole import as the
 //                              user waits for it: its 10 ms timer running,
 //                              from the start to the last row in the sheet;
-//                              counter "work_ms_per_row": the ticks' own work
+//                              counters "work_ms_per_row": the ticks' own
+//                              work, "wait_ms_per_row": the time between them
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
 // dose 0) in random order, 20 individuals each.
@@ -284,23 +285,29 @@ public:
     }
     ~TickTimer() override { m_timer->removeEventFilter(this); }
     qint64 workNs = 0;
+    qint64 waitNs = 0; // from the end of one tick to the start of the next
     long count = 0;
+    void restart() { m_lastEnd.invalidate(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_timer || event->type() != QEvent::Timer)
             return false;
+        if (m_lastEnd.isValid())
+            waitNs += m_lastEnd.nsecsElapsed();
         QElapsedTimer clock;
         clock.start();
         static_cast<QObject*>(m_timer)->event(event);
         workNs += clock.nsecsElapsed();
         ++count;
+        m_lastEnd.start();
         return true;
     }
 
 private:
     QTimer* m_timer;
+    QElapsedTimer m_lastEnd;
 };
 
 void BM_WorksheetImport(benchmark::State& state)
@@ -320,6 +327,7 @@ void BM_WorksheetImport(benchmark::State& state)
         g_main->ImportPath = path;
         zem::shared().importState.ExcelSheetName = QStringLiteral("Sheet1");
         zem::shared().importState.ExcelHeaderRow = false;
+        ticks.restart();
         state.ResumeTiming();
         g_main->StartExcelImport();
         while (g_main->excelImportRunning())
@@ -329,6 +337,8 @@ void BM_WorksheetImport(benchmark::State& state)
     state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks.count), benchmark::Counter::kAvgIterations);
     state.counters["work_ms_per_row"] =
         rows > 0 ? static_cast<double>(ticks.workNs) * 1e-6 / static_cast<double>(rows) : 0;
+    state.counters["wait_ms_per_row"] =
+        rows > 0 ? static_cast<double>(ticks.waitNs) * 1e-6 / static_cast<double>(rows) : 0;
     checkNoPrompt(state);
 }
 

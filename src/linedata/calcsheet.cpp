@@ -5,6 +5,7 @@
 #include "shared/records.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -191,20 +192,22 @@ CalcSheetModel computePerTreatment(const QVector<DataSheetEntry>& entries, const
 // Hides a grid's repaints while it is rewritten; shows it again at the end.
 class QuietGrid {
 public:
-    explicit QuietGrid(Grid& g)
+    explicit QuietGrid(Grid& g, bool staysHidden = false)
         : m_grid(g)
+        , m_staysHidden(staysHidden)
     {
         m_grid.setUpdatesEnabled(false);
     }
     ~QuietGrid()
     {
         m_grid.setUpdatesEnabled(true);
-        if (!m_grid.isWindow())
+        if (!m_grid.isWindow() && !m_staysHidden)
             m_grid.setVisible(true);
     }
 
 private:
     Grid& m_grid;
+    bool m_staysHidden;
 };
 
 // A row kept from the last rebuild made like a new one, before the rebuild
@@ -242,6 +245,7 @@ CalcSheetOptions currentCalcSheetOptions(int inputDataType, bool weightingTicked
 QVector<DataSheetEntry> readDataSheetEntries(const Grid& dataSheet, const CalcSheetOptions& options)
 {
     QVector<DataSheetEntry> entries;
+    entries.reserve(std::max(0, dataSheet.rows() - 2));
     for (int r = 1; r <= dataSheet.rows() - 2; ++r) {
         DataSheetEntry e;
         e.marker = dataSheet.textMatrix(r, 0);
@@ -284,7 +288,7 @@ bool RebuildCalcSheet(Grid& dataSheet, Grid& calcSheet, const CalcSheetOptions& 
     const int columns = model.perTreatment ? 5 : 4;
     const int corrected = columns - 1;
 
-    QuietGrid quietData(dataSheet);
+    QuietGrid quietData(dataSheet, options.dataSheetStaysHidden && dataSheet.isHidden());
     QuietGrid quietCalc(calcSheet);
     if (calcSheet.cols() < columns)
         calcSheet.setCols(columns);

@@ -37,6 +37,7 @@ struct CalcSheetOptions {
     int totalColumn = 4;          // data sheet column of a replicate's total
     int responseColumn = 5;       // data sheet column of its response %
     QColor defaultCellBackColor;  // first stripe colour; invalid: the grid's own
+    bool dataSheetStaysHidden = false; // a worksheet import keeps it hidden
 };
 
 // Options for the current line: the layout from the shared DataSheetLayout,

@@ -667,7 +667,10 @@ void MainWindow::rebuildCalcSheet()
     if (QWidget* options = existingWindow(u"FileOptions"_s))
         if (auto* box = options->findChild<QCheckBox*>(u"Check2"_s))
             weighting = box->isChecked() && box->isEnabled();
-    const CalcSheetOptions options = currentCalcSheetOptions(inputDataType(), weighting, DefaultCellBackColor);
+    CalcSheetOptions options = currentCalcSheetOptions(inputDataType(), weighting, DefaultCellBackColor);
+    // A running worksheet import keeps the data sheet hidden until it ends;
+    // only the calculation sheet is drawn between its ticks.
+    options.dataSheetStaysHidden = excelImportRunning();
     CommandCalc->setEnabled(RebuildCalcSheet(*Grid1, *Grid2, options));
     // The current cell stays; a row is highlighted only once the user picks it.
     Grid1->clearSelection();
@@ -710,6 +713,9 @@ void MainWindow::ValidateAndAddEntry()
             Grid1->show();
             repaint();
         }
+        // A worksheet import's timer waits while the message is open.
+        if (QTimer* timer = importTimer(); timer && excelImportRunning())
+            timer->stop();
         showMessage(this, verdict.message);
         focusField(verdict.focus);
         RowRejected = 1;

@@ -84,6 +84,9 @@ void MainWindow::setUpImport()
     connect(CommandImport, &QToolButton::clicked, this, [this] { CommandImport_Click(); });
     if (QTimer* timer = importTimer()) {
         timer->setInterval(10);
+        // A row every 10 ms as the import promises, not up to a
+        // millisecond or two later as a coarse timer may fire.
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     }
     CommandChannel& channel = commandChannel(QStringLiteral("MainCommand"));
@@ -226,14 +229,19 @@ void MainWindow::endExcelImport()
 
 void MainWindow::Timer1_Timer()
 {
-    // One tick at a time: the timer runs again only when this row is done,
-    // so a message box shown by a tick never lets another tick in.
+    // The timer keeps its 10 ms beat while the rows are read (a row's work
+    // does not push the next row back). It is stopped when the import ends
+    // and before any message a tick shows, so that no tick runs while a
+    // box is open.
     QTimer* timer = importTimer();
-    if (timer)
-        timer->stop();
-    if (!m_excelImport)
+    if (!m_excelImport) {
+        if (timer)
+            timer->stop();
         return;
+    }
     if (ImportPath != m_excelImport->path) {
+        if (timer)
+            timer->stop();
         // The line was cleared or replaced while the import ran.
         m_excelImport.reset();
         Grid1->show();
@@ -277,8 +285,6 @@ void MainWindow::Timer1_Timer()
             RowRejected = 0;
             ++ExcelRow;
             rebuildCalcSheet();
-            if (!refused && timer)
-                timer->start();
             return;
         }
 

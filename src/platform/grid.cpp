@@ -242,6 +242,8 @@ const QTableWidgetItem* Grid::itemAtConst(int row, int col) const
 QString Grid::textMatrix(int row, int col) const
 {
     const QTableWidgetItem* it = itemAtConst(row, col);
+    if (const GridItem* g = gridItem(it))
+        return g->text;
     return it ? it->text() : QString();
 }
 
