@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,14 +156,25 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     m_grid1->setUpdatesEnabled(false);
     const auto listDrawnAgain = qScopeGuard([this] { m_grid1->setUpdatesEnabled(true); });
 
+    QElapsedTimer sinceDrawn;
     QString rememberedUnit;
     std::vector<LineRow> rows;
     rows.reserve(static_cast<std::size_t>(lineCount));
     for (int k = 1; k <= lineCount; ++k) {
         const QString name = m_grid1->textMatrix(k, 1);
         batch.BatchLineName = name;
+        // The panel is drawn again at most every 40 ms, and for the last
+        // line: faster than that nobody reads it, and each drawing costs
+        // the run as much as loading a line.
+        const bool draw = !sinceDrawn.isValid() || sinceDrawn.elapsed() >= 40 || k == lineCount;
+        if (!draw)
+            m_bar1->setUpdatesEnabled(false);
         m_command7->setText(u"Opening and calculating "_s + name);
         m_bar1->setValue(static_cast<int>(std::nearbyint(100.0 * k / lineCount)));
+        if (draw)
+            sinceDrawn.start();
+        else
+            m_bar1->setUpdatesEnabled(true); // drawn with the next drawing
         m_grid1->setCurrentCell(k, 2);
 
         LoadLineFile(m_grid1->textMatrix(k, 2));

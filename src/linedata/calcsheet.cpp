@@ -298,19 +298,24 @@ bool RebuildCalcSheet(Grid& dataSheet, Grid& calcSheet, const CalcSheetOptions& 
     ResetCalcSheet(calcSheet, model.perTreatment, false);
 
     if (!entries.isEmpty()) {
-        // Stripes of the treated entries (common layout only).
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const int stripe = model.entryStripe.at(i);
-            if (stripe < 0)
-                continue;
-            const QColor back = stripe == 1 ? calcStripeColor() : options.defaultCellBackColor;
-            for (int c = 2; c < dataSheet.cols(); ++c)
-                dataSheet.setCellBackColor(static_cast<int>(i) + 1, c, back);
+        // Stripes of the treated entries (common layout only), the data
+        // sheet's views told once at the end.
+        {
+            const Grid::Batch stripes(dataSheet);
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const int stripe = model.entryStripe.at(i);
+                if (stripe < 0)
+                    continue;
+                const QColor back = stripe == 1 ? calcStripeColor() : options.defaultCellBackColor;
+                for (int c = 2; c < dataSheet.cols(); ++c)
+                    dataSheet.setCellBackColor(static_cast<int>(i) + 1, c, back);
+            }
         }
 
         // The rows after row 1 are written as new ones: rows kept from the
         // last rebuild lose what a new row would not have.
         calcSheet.setRows(static_cast<int>(model.rows.size()) + 1);
+        const Grid::Batch rows(calcSheet);
         const int reused = std::min(keptRows, calcSheet.rows());
         const QColor normal; // the reset's fore colour
         for (qsizetype k = 0; k < model.rows.size(); ++k) {
