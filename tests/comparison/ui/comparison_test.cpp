@@ -265,13 +265,17 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
     cut.close();
 
     // A version-1 file of more replicates than a line holds: two dose pairs
-    // of 16,386 replicates each (rows 5 to 16390).
+    // of 16,386 replicates each (rows 5 to 16390), the first one refused (a
+    // total of 0). The entries are counted before any is added, so the run
+    // stops without the refusal's message.
     const QString big = dir.filePath(u"Big.zem"_s);
     {
         QByteArray v1 = "1,0,0,0,0,0\r\n0,\"mg\",0,\"\",1,0.05,\"x\",16390,3,\"\",\"Dose\",\"LD\",\"\",0,"
                         "\"0.05\",\"\",\"\",1,0,0,\"\",\"\"\r\n\"1\",\"\",\"10\",\"\"\r\n";
         for (int r = 1; r <= 16390; ++r)
-            v1 += r < 5 ? "\"\",\"\",\"\",\"\"\r\n" : "\"5\",\"3\",\"5\",\"8\"\r\n";
+            v1 += r < 5    ? "\"\",\"\",\"\",\"\"\r\n"
+                  : r == 5 ? "\"0\",\"0\",\"5\",\"8\"\r\n"
+                           : "\"5\",\"3\",\"5\",\"8\"\r\n";
         v1 += "0,0\r\n\"\"\r\n\"Big\",\"\",\"\",\"\"\r\n";
         QFile out(big);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -329,6 +333,38 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
         processDeferredDeletes();
     }
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ComparisonTest, AVersion1LineOfAsManyEntriesAsALineKeepsIsCompared)
+{
+    // Three dose pairs of 10,922 replicates, the very last one refused (a
+    // total of 0): 32,765 kept, the most a line holds, as the main window
+    // opens it.
+    const QString full = dir.filePath(u"Full.zem"_s);
+    {
+        QByteArray v1 = "1,0,0,0,0,0\r\n0,\"mg\",0,\"\",1,0.05,\"x\",10926,5,\"\",\"Dose\",\"LD\",\"\",0,"
+                        "\"0.05\",\"\",\"\",1,0,0,\"\",\"\"\r\n\"1\",\"\",\"10\",\"\",\"100\",\"\"\r\n";
+        for (int r = 1; r <= 10926; ++r)
+            v1 += r < 5       ? "\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                  : r < 10926 ? "\"1\",\"9\",\"5\",\"5\",\"9\",\"1\"\r\n"
+                              : "\"1\",\"9\",\"5\",\"5\",\"0\",\"0\"\r\n";
+        v1 += "0,0\r\n\"\"\r\n\"Full\",\"\",\"\",\"\"\r\n";
+        QFile out(full);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(v1);
+    }
+    RtvinWindow* in = openComparison({fixture("LineA.zem"), full});
+    ASSERT_TRUE(in);
+    prompts->clear();
+    child<QPushButton>(in, "Command4")->click();
+    EXPECT_EQ(prompts->messages(), QStringList{u"Nil value can't be accepted as total number of individuals."_s});
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->grid1()->rows(), 3);
+    // 10 %, 50 % and 90 % at 1, 10 and 100: the LD50 is 10.
+    int fullRow = out->grid1()->textMatrix(1, 1) == u"Full"_s ? 1 : 2;
+    EXPECT_EQ(out->grid1()->textMatrix(fullRow, 1), u"Full"_s);
+    EXPECT_NEAR(readNumber(out->grid1()->textMatrix(fullRow, 2)).value_or(0), 10, 0.01);
 }
 
 TEST_F(ComparisonTest, UnsavedChangesAreOfferedForSavingBeforeTheComparison)
