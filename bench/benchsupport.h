@@ -11,6 +11,7 @@
 
 #include "platform/prompts.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -106,6 +107,19 @@ inline bool waitForPaint(std::initializer_list<PaintWatch*> watches, int limitMs
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+// Seconds from a click on the button until a window that `isWindow` picks
+// has painted; a negative value when none did.
+inline double clickToPaint(QAbstractButton* button, std::function<bool(QWidget*)> isWindow)
+{
+    PaintWatch watch(PaintWatch::inWindow(std::move(isWindow)));
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    if (!waitForPaint({&watch}))
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
 inline double residentMegabytes()

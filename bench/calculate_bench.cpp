@@ -92,14 +92,7 @@ bool isResultsWindow(QWidget* w) { return qobject_cast<zem::OutPutWindow*>(w) !=
 // negative value when the results window did not paint.
 double calculateToPaint()
 {
-    auto* calc = g_main->findChild<QPushButton*>(QStringLiteral("CommandCalc"));
-    zembench::PaintWatch watch(zembench::PaintWatch::inWindow(isResultsWindow));
-    QElapsedTimer clock;
-    clock.start();
-    calc->click();
-    if (!zembench::waitForPaint({&watch}))
-        return -1;
-    return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    return zembench::clickToPaint(g_main->findChild<QPushButton*>(QStringLiteral("CommandCalc")), isResultsWindow);
 }
 
 void BM_CalculateCold(benchmark::State& state)

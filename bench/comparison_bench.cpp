@@ -78,16 +78,10 @@ bool isRelativeResults(QWidget* w) { return qobject_cast<zem::RtvoutWindow*>(w) 
 // negative value when the run did not end there.
 double comparisonToPaint()
 {
-    auto* calc = g_rtvin->findChild<QPushButton*>(QStringLiteral("Command4"));
-    zembench::PaintWatch watch(zembench::PaintWatch::inWindow(isRelativeResults));
-    QElapsedTimer clock;
-    clock.start();
-    calc->click();
-    if (!zembench::waitForPaint({&watch}))
-        return -1;
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    const double seconds =
+        zembench::clickToPaint(g_rtvin->findChild<QPushButton*>(QStringLiteral("Command4")), isRelativeResults);
     zem::RtvoutWindow* out = resultsWindow();
-    if (!out || !out->isVisible() || g_prompts->shown != 0)
+    if (seconds < 0 || !out || !out->isVisible() || g_prompts->shown != 0)
         return -1;
     return seconds;
 }
