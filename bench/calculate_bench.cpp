@@ -121,7 +121,7 @@ void BM_CalculateWarm(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CalculateCold)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -121,7 +121,7 @@ void BM_Comparison(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ComparisonCold)->Arg(100)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonCold)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Comparison)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

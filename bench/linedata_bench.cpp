@@ -344,10 +344,10 @@ void BM_WorksheetImport(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorksheetImport)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorksheetImport)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
