@@ -21,11 +21,17 @@ const int kForeRole = Qt::UserRole + 2;
 // A cell that keeps its text, its back colour and its look in members of
 // its own rather than in the item's list of role values: a sheet of tens of
 // thousands of cells then costs one small allocation per cell besides its
-// text (the colours are kept as 32-bit values). Roles it does not keep
-// (fore colours, pictures, alignment, a background other than a plain
-// colour) go to the item's list as usual. Changes are announced to the view
-// as the item's own are.
+// text. The back colour (when opaque) and whether the cell has the grid's
+// fixed-cell look are packed into 32 bits that take the room the base class
+// leaves at its end. Roles it does not keep (fore colours, pictures,
+// alignment, other backgrounds) go to the item's list as usual. Changes are
+// announced to the view as the item's own are.
 class GridItem final : public QTableWidgetItem {
+    static constexpr quint32 kColour = 0x00FFFFFF;
+    static constexpr quint32 kBackSet = 1u << 24;
+    static constexpr quint32 kFixedLook = 1u << 25;
+    quint32 m_packed = 0; // declared first: it fits in the base class's tail
+
 public:
     static constexpr int Type = QTableWidgetItem::UserType + 1;
     GridItem()
@@ -35,7 +41,13 @@ public:
     QString text;
 
     // A back colour set by the program; invalid when none is.
-    QColor back() const { return m_backSet ? QColor::fromRgba(m_back) : QColor(); }
+    QColor back() const
+    {
+        if (m_packed & kBackSet)
+            return QColor::fromRgb(m_packed & kColour);
+        const QVariant kept = QTableWidgetItem::data(kBackRole);
+        return kept.isValid() ? kept.value<QColor>() : QColor();
+    }
 
     QVariant data(int role) const override
     {
@@ -43,14 +55,16 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole:
             return text.isNull() ? QVariant() : QVariant(text);
-        case Qt::BackgroundRole:
+        case Qt::BackgroundRole: {
             // A back colour set by the program is drawn from `back`, else
             // the cell's look (the fixed cells' colour).
-            if (m_backSet)
-                return QBrush(QColor::fromRgba(m_back));
-            if (m_lookSet)
-                return QBrush(QColor::fromRgba(m_look));
-            break;
+            if (const QColor b = back(); b.isValid())
+                return QBrush(b);
+            QVariant kept = QTableWidgetItem::data(role);
+            if (!kept.isValid() && (m_packed & kFixedLook) && tableWidget())
+                return QVariant::fromValue(tableWidget()->palette().button());
+            return kept;
+        }
         case kBackRole:
             return QVariant::fromValue(back());
         default:
@@ -79,34 +93,41 @@ public:
                 brush = value.value<QBrush>();
             else if (value.isValid())
                 break;
-            if (brush.style() == Qt::SolidPattern && brush.transform().isIdentity()) {
-                const QRgb rgba = brush.color().rgba();
-                if (m_lookSet && rgba == m_look)
+            const bool kept = QTableWidgetItem::data(role).isValid();
+            if (tableWidget() && brush == tableWidget()->palette().button()) {
+                if ((m_packed & kFixedLook) && !kept)
                     return;
-                m_look = rgba;
-                m_lookSet = true;
-                changed({role});
+                m_packed |= kFixedLook;
+                forget(role, kept);
                 return;
             }
             if (brush.style() == Qt::NoBrush) {
-                if (m_lookSet) {
-                    m_lookSet = false;
-                    changed({role});
+                if (!(m_packed & kFixedLook) && !kept)
                     return;
-                }
-                if (!QTableWidgetItem::data(role).isValid())
-                    return;
+                m_packed &= ~kFixedLook;
+                forget(role, kept);
+                return;
             }
-            // A brush that is more than a colour is kept in the item's list.
-            m_lookSet = false;
+            // Any other brush is kept in the item's list.
+            m_packed &= ~kFixedLook;
             break;
         }
         case kBackRole: {
             const QColor color = value.value<QColor>();
             if (color == back())
                 return;
-            m_backSet = color.isValid();
-            m_back = m_backSet ? color.rgba() : 0;
+            const bool kept = QTableWidgetItem::data(role).isValid();
+            if (color.isValid() && color.alpha() < 255) {
+                // A see-through colour is kept in the item's list.
+                m_packed &= ~(kBackSet | kColour);
+                QTableWidgetItem::setData(role, value);
+                return;
+            }
+            m_packed &= ~(kBackSet | kColour);
+            if (color.isValid())
+                m_packed |= kBackSet | (color.rgb() & kColour);
+            if (kept)
+                QTableWidgetItem::setData(role, QVariant());
             changed({role, Qt::BackgroundRole});
             return;
         }
@@ -117,10 +138,14 @@ public:
     }
 
 private:
-    QRgb m_back = 0;
-    QRgb m_look = 0;
-    bool m_backSet = false;
-    bool m_lookSet = false;
+    // A role now kept in the packed bits: what the item's list held for it
+    // is dropped, and the views are told.
+    void forget(int role, bool kept)
+    {
+        if (kept)
+            QTableWidgetItem::setData(role, QVariant());
+        changed({role});
+    }
 
     void changed(const QList<int>& roles)
     {
@@ -207,12 +232,12 @@ QTableWidgetItem* Grid::itemAt(int row, int col)
     QTableWidgetItem* it = item(row, col);
     if (!it) {
         it = new GridItem();
+        setItem(row, col, it);
         const bool fixed = row < m_fixedRows || col < m_fixedCols;
         if (fixed) {
             it->setFlags(Qt::ItemIsEnabled);
             it->setBackground(palette().button());
         }
-        setItem(row, col, it);
     }
     return it;
 }
