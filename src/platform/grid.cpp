@@ -227,17 +227,16 @@ void Grid::setFixedCols(int n)
 
 QTableWidgetItem* Grid::itemAt(int row, int col)
 {
+    QTableWidgetItem* it = item(row, col);
+    if (it)
+        return it;
     if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
         return nullptr;
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new GridItem();
-        setItem(row, col, it);
-        const bool fixed = row < m_fixedRows || col < m_fixedCols;
-        if (fixed) {
-            it->setFlags(Qt::ItemIsEnabled);
-            it->setBackground(palette().button());
-        }
+    it = new GridItem();
+    setItem(row, col, it);
+    if (row < m_fixedRows || col < m_fixedCols) {
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(palette().button());
     }
     return it;
 }
@@ -259,9 +258,7 @@ QPixmap Grid::cellPicture(int row, int col) const
 
 const QTableWidgetItem* Grid::itemAtConst(int row, int col) const
 {
-    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
-        return nullptr;
-    return item(row, col);
+    return item(row, col); // no item outside the grid
 }
 
 QString Grid::textMatrix(int row, int col) const
