@@ -1,0 +1,53 @@
+#include "gridmouse.h"
+
+#include "platform/grid.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zem::test {
+
+QPoint cellCentreOnGrid(const Grid& grid, int row, int col)
+{
+    const QHeaderView* across = grid.horizontalHeader();
+    const QHeaderView* down = grid.verticalHeader();
+    const int x = col < grid.fixedCols() ? across->sectionPosition(col) : across->sectionViewportPosition(col);
+    const int y = row < grid.fixedRows() ? down->sectionPosition(row) : down->sectionViewportPosition(row);
+    const QPoint inViewport(x + grid.columnWidth(col) / 2, y + grid.rowHeight(row) / 2);
+    return grid.viewport()->mapTo(&grid, inViewport);
+}
+
+QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at)
+{
+    QWidget* top = grid.window();
+    const QPoint onWindow = grid.mapTo(top, cellCentreOnGrid(grid, row, col));
+    QWidget* target = top->childAt(onWindow);
+    if (!target)
+        target = top;
+    *at = target->mapFrom(top, onWindow);
+    return target;
+}
+
+void mouseOnCell(const Grid& grid, int row, int col, Mouse action)
+{
+    QPoint at;
+    QWidget* target = widgetOnCell(grid, row, col, &at);
+    EXPECT_TRUE(grid.isAncestorOf(target)) << "the cell " << row << "," << col << " is not in view";
+    switch (action) {
+    case Mouse::Press:
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::Click:
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::DoubleClick:
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    }
+}
+
+} // namespace zem::test

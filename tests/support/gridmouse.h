@@ -1,0 +1,29 @@
+#pragma once
+// The mouse on a grid as a user uses it: at the place where a cell is drawn,
+// on whatever widget is on top there (the grid's viewport, or one of the
+// views that keep the fixed rows and columns in view).
+
+#include <QPoint>
+#include <Qt>
+
+class QWidget;
+
+namespace zem {
+class Grid;
+}
+
+namespace zem::test {
+
+// The centre of the cell as drawn, in the grid's own coordinates: a fixed
+// column stays at the left and a fixed row at the top whatever the scroll.
+QPoint cellCentreOnGrid(const Grid& grid, int row, int col);
+
+// The widget on top at the cell's centre and the centre in its coordinates.
+QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at);
+
+enum class Mouse { Press, Release, Click, DoubleClick };
+// Presses, releases, clicks or double-clicks the left button on the cell
+// where it is drawn.
+void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
+
+} // namespace zem::test
