@@ -3,6 +3,8 @@
 #include "platform/grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,9 +47,32 @@ void mouseOnCell(const Grid& grid, int row, int col, Mouse action)
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         break;
     case Mouse::DoubleClick:
+        // What the window system delivers: press, release, double-click,
+        // release.
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
         break;
     }
+}
+
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_None;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
 
 } // namespace zem::test

@@ -4,8 +4,11 @@
 // views that keep the fixed rows and columns in view).
 
 #include <QPoint>
+#include <QRect>
+#include <QStyle>
 #include <Qt>
 
+class QScrollBar;
 class QWidget;
 
 namespace zem {
@@ -25,5 +28,9 @@ enum class Mouse { Press, Release, Click, DoubleClick };
 // Presses, releases, clicks or double-clicks the left button on the cell
 // where it is drawn.
 void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
+
+// A scroll bar's part (an arrow, a page area, the slider) where the style
+// draws it, in the bar's coordinates.
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 
 } // namespace zem::test

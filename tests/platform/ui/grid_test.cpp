@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QPalette>
 #include <QSignalSpy>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QTest>
 #include <functional>
@@ -204,6 +203,7 @@ namespace {
 
 using zem::test::Mouse;
 using zem::test::mouseOnCell;
+using zem::test::scrollBarPart;
 
 // A shown grid of 40 rows and 12 columns, one fixed row and two fixed
 // columns, scrolled away from its top left corner.
@@ -268,8 +268,7 @@ TEST(GridMouse, AFixedCellTakesThePressAsAnyCellDoes)
 
         s.heard.clear();
         mouseOnCell(s.g, c.row, c.col, Mouse::DoubleClick);
-        EXPECT_EQ(s.heard.count(u"double "_s + at), 1) << s.heard.join(u"; "_s).toStdString();
-        EXPECT_EQ(s.heard.filter(u"current"_s), QStringList());
+        EXPECT_EQ(s.heard, QStringList({u"pressed "_s + at, u"clicked "_s + at, u"double "_s + at}));
         EXPECT_EQ(s.g.currentRow(), c.row);
         EXPECT_EQ(s.g.currentColumn(), c.col);
         // Nothing scrolls, not even once the view would bring its current
@@ -281,26 +280,6 @@ TEST(GridMouse, AFixedCellTakesThePressAsAnyCellDoes)
 }
 
 namespace {
-
-// A scroll bar's part (arrow, page area, slider) as the style draws it.
-QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_None;
-    opt.activeSubControls = QStyle::SC_None;
-    opt.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-}
 
 // How far the first scrolling column in view starts right of the fixed
 // columns' right edge: 0 when it starts exactly there, negative when it is
