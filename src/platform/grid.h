@@ -84,6 +84,8 @@ private:
     void setUpCellPainting();
     void syncFixedViews();  // the views' look, every section, their places
     void placeFixedViews(); // their places and scroll positions only
+    friend class FixedCellsView;
+    void showCurrentSelected(); // after a press on a fixed cell
     int fixedColumnsWidth() const;
     // Where horizontal scrolling may stop, ascending, up to `maximum`.
     std::vector<int> horizontalStops(int maximum) const;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -139,6 +140,8 @@ protected:
             onGrid.setTimestamp(mouse->timestamp());
             QCoreApplication::sendEvent(m_grid->viewport(), &onGrid);
             mouse->setAccepted(onGrid.isAccepted());
+            if (mouse->type() != QEvent::MouseMove && mouse->type() != QEvent::MouseButtonRelease)
+                m_grid->showCurrentSelected();
             return true;
         }
         default:
@@ -285,6 +288,25 @@ void Grid::syncFixedViews()
         }
     }
     placeFixedViews();
+}
+
+void Grid::showCurrentSelected()
+{
+    // A fixed cell is never selected. Where the press (or the window's own
+    // handler of it) left nothing of the current row, or of the current
+    // cell, shown selected, that row or cell is selected now, so the user
+    // sees which one is current.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const bool rows = selectionBehavior() == SelectRows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (rows ? i.row() == current.row() : i == current)
+            return;
+    if (!rows && !(current.flags() & Qt::ItemIsSelectable))
+        return;
+    selectionModel()->select(current, rows ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                           : QItemSelectionModel::ClearAndSelect);
 }
 
 int Grid::fixedColumnsWidth() const

@@ -91,6 +91,16 @@ protected:
         return d;
     }
 
+    // The rows with a selected cell.
+    QList<int> selectedRows() const
+    {
+        QList<int> rows;
+        for (const QTableWidgetItem* it : sheet()->selectedItems())
+            if (!rows.contains(it->row()))
+                rows << it->row();
+        return rows;
+    }
+
     // Dose, responded, non responded; the response percentages are 10, 25,
     // 45 and 75.
     const QString entries[4][3] = {{u"1"_s, u"2"_s, u"18"_s},
@@ -151,6 +161,7 @@ TEST_F(SheetMouse, ClickOnARowsDoseThenDeleteDeletesThatRow)
 
     mouseOnCell(*g, 1, 1, Mouse::Click);
     EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(selectedRows(), QList<int>({1})); // the row is shown selected
     prompts->pushAnswer(Answer::Cancel);
     QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(prompts->lastMessage(), u"Do you want to delete the selected row with the response value 10.000?"_s);
