@@ -14,6 +14,7 @@
 #include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "tools/entrybox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,17 +70,16 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
 
 QString invalidValue() { return u"invaled value!"_s; }
 
-// Only these characters reach a box; keys without text (Backspace, arrows,
-// Tab, Delete) always do.
+// Only the digits, Backspace and these characters reach a box: every other
+// typed character is dropped, the control characters of Ctrl shortcuts (a
+// paste among them) included. Keys that type nothing (arrows, Tab, Delete)
+// always reach it.
 bool keyDropped(const QKeyEvent* key, const QString& allowed)
 {
-    const QString t = key->text();
-    if (t.isEmpty() || key->key() == Qt::Key_Backspace)
+    const QChar c = tools::typedCharacter(key);
+    if (c.isNull() || c == QChar(8))
         return false;
-    for (const QChar c : t)
-        if (!c.isDigit() && !allowed.contains(c) && c.isPrint())
-            return true;
-    return false;
+    return !(c >= u'0' && c <= u'9') && !allowed.contains(c);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "statistics/criticalvalues.h"
 #include "statistics/formatting.h"
 #include "statistics/probitwindow.h"
+#include "tools/entrybox.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -81,10 +82,12 @@ protected:
     {
         if (onKeyDown && onKeyDown(event))
             return;
-        const QString typed = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && typed.size() == 1 && typed.at(0).isPrint() && !lets(typed.at(0)))
-            return; // refused silently
+        // Every key that types a character other than those listed is
+        // refused silently, the control characters of Ctrl shortcuts (a
+        // paste among them) included.
+        const QChar typed = tools::typedCharacter(event);
+        if (!typed.isNull() && !lets(typed))
+            return;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             return; // Enter does nothing to the text
         QLineEdit::keyPressEvent(event);

@@ -2,7 +2,7 @@
 // place.
 
 #include "platform/grid.h"
-#include "support/gridmouse.h"
+#include "support/userinput.h"
 #include "support/qtprint.h"
 
 #include <QApplication>

@@ -1,10 +1,12 @@
 #pragma once
-// The mouse on a grid as a user uses it: at the place where a cell is drawn,
-// on whatever widget is on top there (the grid's viewport, or one of the
-// views that keep the fixed rows and columns in view).
+// A user's mouse and keys in the window tests. The mouse on a grid goes to
+// the place where a cell is drawn, on whatever widget is on top there (the
+// grid's viewport, or one of the views that keep the fixed rows and columns
+// in view).
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QStyle>
 #include <Qt>
 
@@ -32,5 +34,11 @@ void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
 // A scroll bar's part (an arrow, a page area, the slider) where the style
 // draws it, in the bar's coordinates.
 QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
+
+// Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
+// carries the control character (X11, Windows) or the letter itself.
+enum class CtrlText { ControlCharacter, Letter };
+void pressCtrlV(CtrlText text);
+QString describe(CtrlText text);
 
 } // namespace zem::test

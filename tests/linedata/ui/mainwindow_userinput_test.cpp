@@ -1,6 +1,7 @@
-// The data sheet under the mouse: a click or double-click on a row's dose or
-// marker (the sheet's fixed columns) acts on that row, in the real main
-// window with a line laid out by the New Line dialog.
+// The main window as a user drives it, with a line laid out by the New Line
+// dialog and entries typed in: a click or double-click on a row's dose or
+// marker (the sheet's fixed columns) acts on that row; the entry boxes'
+// key filters drop Ctrl shortcuts such as a paste.
 
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
@@ -9,12 +10,13 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/statisticswindows.h"
-#include "support/gridmouse.h"
+#include "support/userinput.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,12 +29,15 @@
 using namespace Qt::StringLiterals;
 using zem::Answer;
 using zem::Grid;
+using zem::test::CtrlText;
+using zem::test::describe;
 using zem::test::Mouse;
+using zem::test::pressCtrlV;
 using zem::test::mouseOnCell;
 
 namespace {
 
-class SheetMouse : public ::testing::Test {
+class LineInMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -121,7 +126,7 @@ struct Where {
 };
 void PrintTo(const Where& w, std::ostream* os) { *os << w.what; }
 
-class SheetDoubleClick : public SheetMouse, public ::testing::WithParamInterface<Where> {};
+class SheetDoubleClick : public LineInMainWindow, public ::testing::WithParamInterface<Where> {};
 
 // With row 3 current, a double-click on row 1's dose (or its marker) edits
 // row 1: its values go into the entry boxes and the row leaves the sheet.
@@ -152,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(FixedColumns, SheetDoubleClick,
 
 // With row 3 current, a click on row 1's dose then Delete Row asks about
 // row 1's response value and deletes row 1; Cancel keeps it.
-TEST_F(SheetMouse, ClickOnARowsDoseThenDeleteDeletesThatRow)
+TEST_F(LineInMainWindow, ClickOnARowsDoseThenDeleteDeletesThatRow)
 {
     Grid* g = sheet();
     QToolButton* del = child<QToolButton>(w, "CommandDel");
@@ -180,4 +185,35 @@ TEST_F(SheetMouse, ClickOnARowsDoseThenDeleteDeletesThatRow)
     QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(prompts->lastMessage(), u"Do you want to delete the selected row with the response value 45.000?"_s);
     EXPECT_EQ(doses(), QStringList({u"2"_s, u"8"_s, QString()}));
+}
+
+// Ctrl+V in an entry box pastes nothing, whichever text the keyboard gives
+// the key: the box's filter lets only the listed keys through. The
+// treatment name box, which filters nothing, shows that the paste would
+// have arrived.
+TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheEntryBoxes)
+{
+    QApplication::clipboard()->setText(u"-7abc"_s);
+    for (const CtrlText how : {CtrlText::ControlCharacter, CtrlText::Letter}) {
+        SCOPED_TRACE(describe(how).toStdString());
+        QLineEdit* name = child<QLineEdit>(w, "TextName");
+        QTest::mouseClick(name, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        pressCtrlV(how);
+        ASSERT_EQ(name->text(), u"-7abc"_s);
+
+        for (const char* box : {"TextDose", "Text1input", "Text2input"}) {
+            SCOPED_TRACE(box);
+            QLineEdit* e = child<QLineEdit>(w, box);
+            QTest::mouseClick(e, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), e);
+            const QString before = e->text();
+            pressCtrlV(how);
+            EXPECT_EQ(e->text(), before);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QTest::keyClicks(QApplication::focusWidget(), u"5"_s); // a listed key still types
+            EXPECT_EQ(e->text(), before + u"5"_s);
+        }
+    }
 }

@@ -1,6 +1,7 @@
-// The relative toxicity window's line list under the mouse: a click on a
-// line's number (the list's fixed column) selects that line for Remove and
-// Rename, as a click on its name does.
+// The relative toxicity window as a user drives it: a click on a line's
+// number (the line list's fixed column) selects that line for Remove and
+// Rename, as a click on its name does; the option boxes' key filters drop
+// Ctrl shortcuts such as a paste.
 
 #include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
@@ -8,11 +9,14 @@
 #include "results/outputwindow.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
-#include "support/gridmouse.h"
+#include "support/userinput.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QTest>
 #include <QToolButton>
@@ -24,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RtvinListMouse : public ::testing::Test {
+class RtvinInUse : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,7 +78,7 @@ protected:
 
 // With the third line current, a click on line 1's number makes line 1 the
 // selected line, shown selected on its name: Remove removes line 1.
-TEST_F(RtvinListMouse, RemoveActsOnTheLineWhoseNumberWasClicked)
+TEST_F(RtvinInUse, RemoveActsOnTheLineWhoseNumberWasClicked)
 {
     Grid* g = list();
     mouseOnCell(*g, 1, 0, Mouse::Click);
@@ -88,7 +92,7 @@ TEST_F(RtvinListMouse, RemoveActsOnTheLineWhoseNumberWasClicked)
 }
 
 // A click on line 2's number, then Rename: line 2 gets the new name.
-TEST_F(RtvinListMouse, RenameActsOnTheLineWhoseNumberWasClicked)
+TEST_F(RtvinInUse, RenameActsOnTheLineWhoseNumberWasClicked)
 {
     Grid* g = list();
     mouseOnCell(*g, 2, 0, Mouse::Click);
@@ -96,4 +100,36 @@ TEST_F(RtvinListMouse, RenameActsOnTheLineWhoseNumberWasClicked)
     prompts->push(Reply::text(u"renamed"_s));
     QTest::mouseClick(button("Command9"), Qt::LeftButton);
     EXPECT_EQ(names(), (QStringList{u"first"_s, u"renamed"_s, u"third"_s}));
+}
+
+// Ctrl+V in an option box pastes nothing, whichever text the keyboard gives
+// the key: the box's filter lets only the listed keys through. The
+// abbreviation box, which takes any text, shows that the paste would have
+// arrived.
+TEST_F(RtvinInUse, CtrlVPastesNothingIntoTheOptionBoxes)
+{
+    QApplication::clipboard()->setText(u"-7abc"_s);
+    const auto pasteInto = [](QLineEdit* box, CtrlText how) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        // An editable combo box holds the focus for its text box.
+        EXPECT_EQ(QApplication::focusWidget(), box->focusProxy() ? box->focusProxy() : box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        pressCtrlV(how);
+    };
+    for (const CtrlText how : {CtrlText::ControlCharacter, CtrlText::Letter}) {
+        SCOPED_TRACE(describe(how).toStdString());
+        QLineEdit* abbreviation = w->findChild<QComboBox*>(u"Combo1"_s)->lineEdit();
+        const QString typed = abbreviation->text();
+        pasteInto(abbreviation, how);
+        ASSERT_EQ(abbreviation->text(), typed + u"-7abc"_s);
+
+        for (const char* name : {"Text1", "Text4", "Text3", "Text2"}) {
+            SCOPED_TRACE(name);
+            auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_TRUE(box);
+            const QString before = box->text();
+            pasteInto(box, how);
+            EXPECT_EQ(box->text(), before);
+        }
+    }
 }

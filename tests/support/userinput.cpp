@@ -1,7 +1,8 @@
-#include "gridmouse.h"
+#include "userinput.h"
 
 #include "platform/grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -73,6 +74,19 @@ QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
     opt.pageStep = bar->pageStep();
     opt.upsideDown = bar->invertedAppearance();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+void pressCtrlV(CtrlText text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QString typed = text == CtrlText::ControlCharacter ? QString(QChar(0x16)) : QStringLiteral("v");
+    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_V, typed, Qt::ControlModifier);
+}
+
+QString describe(CtrlText text)
+{
+    return text == CtrlText::ControlCharacter ? QStringLiteral("Ctrl+V typing ^V") : QStringLiteral("Ctrl+V typing v");
 }
 
 } // namespace zem::test
