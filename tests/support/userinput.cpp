@@ -76,6 +76,15 @@ QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
 
+int firstColumnShift(const Grid& grid)
+{
+    int fixedWidth = 0;
+    for (int c = 0; c < grid.fixedCols(); ++c)
+        fixedWidth += grid.isColumnHidden(c) ? 0 : grid.columnWidth(c);
+    const int first = grid.columnAt(fixedWidth);
+    return grid.columnViewportPosition(first) - fixedWidth;
+}
+
 void pressCtrlV(CtrlText text)
 {
     QWidget* focused = QApplication::focusWidget();

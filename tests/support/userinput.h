@@ -35,6 +35,11 @@ void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
 // draws it, in the bar's coordinates.
 QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 
+// How far the first scrolling column in view starts right of the fixed
+// columns' right edge: 0 when it starts exactly there, negative when it is
+// partly under them.
+int firstColumnShift(const Grid& grid);
+
 // Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
 // carries the control character (X11, Windows) or the letter itself.
 enum class CtrlText { ControlCharacter, Letter };

@@ -203,6 +203,7 @@ namespace {
 
 using zem::test::Mouse;
 using zem::test::mouseOnCell;
+using zem::test::firstColumnShift;
 using zem::test::scrollBarPart;
 
 // A shown grid of 40 rows and 12 columns, one fixed row and two fixed
@@ -278,22 +279,6 @@ TEST(GridMouse, AFixedCellTakesThePressAsAnyCellDoes)
         EXPECT_EQ(s.g.verticalScrollBar()->value(), sy);
     }
 }
-
-namespace {
-
-// How far the first scrolling column in view starts right of the fixed
-// columns' right edge: 0 when it starts exactly there, negative when it is
-// partly under them.
-int firstColumnShift(const Grid& g)
-{
-    int fixedWidth = 0;
-    for (int c = 0; c < g.fixedCols(); ++c)
-        fixedWidth += g.columnWidth(c);
-    const int first = g.columnAt(fixedWidth);
-    return g.columnViewportPosition(first) - fixedWidth;
-}
-
-} // namespace
 
 // Horizontal scrolling stops at column edges: whatever moves the grid (the
 // scroll bar's arrows, its page area, dragging its slider, the wheel, the
