@@ -60,6 +60,7 @@ protected:
         QTest::mouseClick(child<QToolButton>(w, "CommandNew"), Qt::LeftButton);
         QWidget* dialog = zem::existingWindow(u"FileOptions"_s);
         ASSERT_TRUE(dialog && dialog->isVisible());
+        prompts->pushAnswer(Answer::Yes); // go on without a dose unit
         QTest::mouseClick(child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
         ASSERT_TRUE(w->isEnabled());
         ASSERT_EQ(sheet()->cols(), 7);
