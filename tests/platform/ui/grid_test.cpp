@@ -28,6 +28,19 @@ QColor drawnBack(const Grid& g, int row, int col)
     return v.value<QBrush>().color();
 }
 
+// Lays a grid out with its fixed rows and columns, every cell reading
+// "row:column".
+void layOut(Grid& g, int rows, int cols, int fixedRows, int fixedCols)
+{
+    g.setCols(cols);
+    g.setRows(rows);
+    g.setFixedRows(fixedRows);
+    g.setFixedCols(fixedCols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
+}
+
 TEST(GridCells, BackColoursAreDrawnAndResetToTheCellsOwnLook)
 {
     Grid g;
@@ -132,13 +145,7 @@ TEST(GridCells, FixedRowsAndColumnsStayInViewWhileTheRestScrolls)
     for (const Case c : {Case{1, 0}, Case{2, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
         Grid g;
         g.resize(400, 250);
-        g.setCols(12);
-        g.setRows(40);
-        g.setFixedRows(c.fixedRows);
-        g.setFixedCols(c.fixedCols);
-        for (int r = 0; r < 40; ++r)
-            for (int col = 0; col < 12; ++col)
-                g.setTextMatrix(r, col, QStringLiteral("%1:%2").arg(r).arg(col));
+        layOut(g, 40, 12, c.fixedRows, c.fixedCols);
         g.show();
         QApplication::processEvents();
         const int top = c.fixedRows * g.rowHeight(0);
@@ -214,13 +221,7 @@ struct ScrolledGrid {
     ScrolledGrid()
     {
         g.resize(420, 260);
-        g.setCols(12);
-        g.setRows(40);
-        g.setFixedRows(1);
-        g.setFixedCols(2);
-        for (int r = 0; r < 40; ++r)
-            for (int c = 0; c < 12; ++c)
-                g.setTextMatrix(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
+        layOut(g, 40, 12, 1, 2);
         g.setCurrentCell(20, 5);
         g.show();
         QApplication::processEvents();
@@ -289,15 +290,9 @@ TEST(GridScrolling, HorizontalScrollingStopsAtColumnEdges)
     const int widths[] = {70, 95, 130, 60, 115, 85, 140, 75, 100, 90};
     const auto makeGrid = [&widths](Grid& g) {
         g.resize(360, 200);
-        g.setCols(10);
-        g.setRows(12);
-        g.setFixedRows(1);
-        g.setFixedCols(1);
+        layOut(g, 12, 10, 1, 1);
         for (int c = 0; c < 10; ++c)
             g.setColumnWidth(c, widths[c]);
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 10; ++c)
-                g.setTextMatrix(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
         g.show();
         QApplication::processEvents();
         ASSERT_GT(g.horizontalScrollBar()->maximum(), 0);
