@@ -297,7 +297,7 @@ void Grid::showCurrentSelected()
     // cell, shown selected, that row or cell is selected now, so the user
     // sees which one is current.
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
+    if (!current.isValid() || selectionMode() == NoSelection)
         return;
     const bool rows = selectionBehavior() == SelectRows;
     for (const QModelIndex& i : selectionModel()->selectedIndexes())
