@@ -64,6 +64,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(26, 26));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 

@@ -61,6 +61,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 

@@ -102,7 +102,7 @@ void LimitedLineEdit::setWholeText(const QString& text)
 // ---------------------------------------------------------------------------
 
 InfoSheetWindow::InfoSheetWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"Inf_form"_s);

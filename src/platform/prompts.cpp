@@ -1,5 +1,8 @@
 #include "prompts.h"
 
+#include "desktop.h"
+
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -49,6 +52,21 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
 
 namespace {
 
+// The window a dialog belongs to: the shown window that asked (a dialog of
+// a hidden window would go to the window manager's hidden helper window and
+// fall behind the program's windows). A disabled window would disable its
+// dialog with it: the active window takes its place then.
+QWidget* dialogOwner(QWidget* asking)
+{
+    QWidget* owner = visibleOwner(asking);
+    if (owner && !owner->isEnabled()) {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->isVisible() && active->isEnabled())
+            owner = active;
+    }
+    return owner;
+}
+
 // Every dialog is window-modal: it holds up the window that asked, while
 // the program's other top-level windows (the help window among them) stay
 // usable beside it. A dialog run with exec() and left non-modal would
@@ -69,7 +87,8 @@ public:
     Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
                 std::optional<Answer> defaultAnswer)
     {
-        const std::unique_ptr<QMessageBox> made = makeMessageBox(parent, text, buttons, icon, title, defaultAnswer);
+        const std::unique_ptr<QMessageBox> made =
+            makeMessageBox(dialogOwner(parent), text, buttons, icon, title, defaultAnswer);
         QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
         box.exec();
@@ -91,7 +110,7 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override
     {
-        QInputDialog dialog(parent);
+        QInputDialog dialog(dialogOwner(parent));
         dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
@@ -111,7 +130,7 @@ public:
 
     std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title) override
     {
-        QColorDialog dialog(initial, parent);
+        QColorDialog dialog(initial, dialogOwner(parent));
         if (!title.isEmpty())
             dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
@@ -123,7 +142,7 @@ public:
 private:
     static bool fileDialog(QWidget* parent, FileDialogRequest& request, bool save)
     {
-        QFileDialog dialog(parent, request.title);
+        QFileDialog dialog(dialogOwner(parent), request.title);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The program asks its own overwrite question.

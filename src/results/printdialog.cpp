@@ -121,7 +121,8 @@ PrintDialog::PrintDialog(QWidget* parent)
 }
 
 PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
-    : QWidget(parent, Qt::Dialog)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_setup(setup)
 {
     setObjectName(setup.name);
