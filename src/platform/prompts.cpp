@@ -1,12 +1,15 @@
 #include "prompts.h"
 
 #include "desktop.h"
+#include "windowframe.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace zem {
@@ -47,6 +50,12 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
     }
     if (box.button(b))
         box.setDefaultButton(b);
+    // The box is at least as wide as its frame needs to show the title
+    // whole (the box sizes itself to its text only).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return made;
 }
 
@@ -91,6 +100,8 @@ public:
             makeMessageBox(dialogOwner(parent), text, buttons, icon, title, defaultAnswer);
         QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
+        // Made window-modal, the box loses its fixed border hint: given back.
+        box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {
@@ -110,11 +121,17 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override
     {
-        QInputDialog dialog(dialogOwner(parent));
+        // A fixed dialog, wide enough for its title.
+        QInputDialog dialog(dialogOwner(parent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                     | Qt::MSWindowsFixedSizeDialogHint);
         dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
+        dialog.setMinimumWidth(widthForTitle(dialog.windowTitle()));
+        dialog.setFixedSize(dialog.sizeHint().expandedTo(dialog.minimumSize()));
         dialog.setWindowModality(Qt::WindowModal);
+        dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

@@ -1,4 +1,5 @@
 #include "results/printdialog.h"
+#include "platform/desktop.h"
 
 #include "platform/numbertext.h"
 #include "tools/entrybox.h"
@@ -209,6 +210,7 @@ PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
     connect(m_option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    installDialogKeys(this, nullptr, m_command2);
 }
 
 void PrintDialog::openFor(QWidget* results) { openFor(u"print1"_s, results); }
