@@ -1,0 +1,531 @@
+// The whole program driven as a desktop user drives it, by mouse clicks on
+// the buttons and keys to the focused control: every dialog and owned window
+// belongs to the shown window that opened it (so a window manager keeps it
+// above), Escape and Enter in the dialogs, Tab through every box that
+// filters keys, and toolbar buttons that never hold the focus for the next
+// Enter or Space.
+
+#include "comparison/rtvinwindow.h"
+#include "comparison/rtvoutwindow.h"
+#include "linedata/fileoptions.h"
+#include "linedata/linedatawindows.h"
+#include "linedata/mainwindow.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "platform/windowframe.h"
+#include "results/calculatehandover.h"
+#include "results/outputwindow.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "statistics/statisticswindows.h"
+#include "support/scriptedprompts.h"
+#include "tools/toolwindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace zem;
+using namespace zem::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString comparisonFixture(const char* name)
+{
+    return QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(name);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The shown top-level window of that object name, if any.
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class DesktopUseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        settle();
+        resetShared();
+        ASSERT_TRUE(dir.isValid());
+        setApplicationFolderForTesting(dir.path());
+        OutPutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvinWindow::setEndProgramHandler([this] { ++ended; });
+        registerLineDataWindows();
+        registerStatisticsWindows();
+        registerToolWindows();
+        registerResultsWindow();
+        registerComparisonWindows();
+        connectCalculateToResultsWindow();
+        main = static_cast<MainWindow*>(zem::window(u"main"_s));
+        ASSERT_NE(main, nullptr);
+        main->endProgram = [this] { ++ended; };
+        main->move(40, 30);
+        main->show();
+        activate(main);
+    }
+    void TearDown() override
+    {
+        OutPutWindow::setEndProgramHandler(nullptr);
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        RtvinWindow::setEndProgramHandler(nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main)
+                w->hide();
+        resetWindowRegistry();
+        settle();
+    }
+
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    static void activate(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+    }
+
+    // A mouse click where the control is drawn.
+    static void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        settle();
+    }
+
+    // A key to the focused control (to the active window when none has the
+    // focus), as the keyboard sends it.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, k, modifiers);
+        settle();
+    }
+    static void type(const QString& text)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        settle();
+    }
+
+    QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
+
+    // New, a unit typed in, OK: a line of the data type "Responded and Non
+    // responded" in mg.
+    void newLine()
+    {
+        click(mainButton("CommandNew"));
+        QWidget* options = shownWindow(u"FileOptions"_s);
+        ASSERT_NE(options, nullptr);
+        activate(options);
+        click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
+        type(u"mg"_s);
+        click(child<QPushButton>(options, "Command1"));
+        ASSERT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+        ASSERT_TRUE(main->isEnabled());
+        activate(main);
+        prompts->clear();
+    }
+
+    // Three doses typed as a user types them: dose, Enter, values, Enter.
+    void typeThreeDoses()
+    {
+        click(child<QLineEdit>(main, "TextDose"));
+        for (const char* entry : {"1\n2\n18\n", "10\n10\n10\n", "100\n18\n2\n"}) {
+            for (const QString& part : QString::fromLatin1(entry).split(u'\n', Qt::SkipEmptyParts)) {
+                type(part);
+                key(Qt::Key_Return);
+            }
+        }
+        ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+    }
+
+    // Calculate, clicked: the results window in the main window's place.
+    OutPutWindow* calculate()
+    {
+        click(child<QPushButton>(main, "CommandCalc"));
+        auto* out = qobject_cast<OutPutWindow*>(shownWindow(u"OutPut"_s));
+        EXPECT_NE(out, nullptr);
+        if (out)
+            activate(out);
+        return out;
+    }
+
+    // The comparison of the three saved lines, run: the relative results
+    // window shown.
+    RtvoutWindow* runComparison()
+    {
+        if (shared().DataChanged)
+            prompts->pushAnswer(Answer::No); // the line typed in is not saved
+        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"})
+            prompts->push(Reply::file(comparisonFixture(f)));
+        prompts->push(Reply::cancel());
+        click(mainButton("CommandRelative"));
+        QWidget* in = shownWindow(u"rtvin"_s);
+        EXPECT_NE(in, nullptr);
+        if (!in)
+            return nullptr;
+        activate(in);
+        click(child<QPushButton>(in, "Command4"));
+        auto* out = qobject_cast<RtvoutWindow*>(shownWindow(u"Rtvout"_s));
+        EXPECT_NE(out, nullptr);
+        if (out)
+            activate(out);
+        return out;
+    }
+
+    // The tab of a tab control, clicked on its caption.
+    static void clickTab(QTabWidget* tabs, int index)
+    {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        settle();
+    }
+
+    PromptsScope prompts;
+    QTemporaryDir dir;
+    MainWindow* main = nullptr;
+    int ended = 0;
+};
+
+// The window manager keeps a window above another only when it is a dialog
+// (a transient) of that very window.
+void expectKeptAbove(QWidget* dialog, QWidget* opener, const std::string& name)
+{
+    ASSERT_NE(dialog, nullptr) << name;
+    ASSERT_TRUE(dialog->isVisible()) << name;
+    ASSERT_NE(dialog->windowHandle(), nullptr) << name;
+    ASSERT_NE(opener->windowHandle(), nullptr) << name;
+    EXPECT_TRUE(opener->isVisible()) << name;
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), opener->windowHandle()) << name;
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+}
+
+} // namespace
+
+TEST_F(DesktopUseTest, MainWindowsDialogsStayAboveIt)
+{
+    newLine();
+    struct Case {
+        const char* button;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"CommandChgangeOptions", "ChangeOptions"}, {"CommandInf_form", "Inf_form"},
+        {"CommandProbit", "probit"},                {"CommandControl", "Abbot"},
+        {"Command1", "predicform"},                 {"CommandNew", "FileOptions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        click(mainButton(c.button));
+        QPointer<QWidget> tool = shownWindow(QString::fromLatin1(c.window));
+        expectKeptAbove(tool, main, c.window);
+        EXPECT_FALSE(main->isEnabled());
+        if (tool)
+            tool->close();
+        settle();
+        if (tool && tool->isVisible()) // the New Line dialog closes by Cancel only
+            click(child<QPushButton>(tool, "Command2"));
+        EXPECT_TRUE(main->isEnabled());
+        activate(main);
+    }
+}
+
+TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
+{
+    newLine();
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command9"));
+    expectKeptAbove(shownWindow(u"print1"_s), out, "print1");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(out->isEnabled());
+    activate(out);
+    click(child<QToolButton>(out, "Command11")); // back
+    ASSERT_TRUE(main->isVisible());
+    activate(main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    click(child<QToolButton>(rtvout, "Command9"));
+    expectKeptAbove(shownWindow(u"print2"_s), rtvout, "print2");
+    key(Qt::Key_Escape);
+    activate(rtvout);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    click(child<QToolButton>(rtvout, "ComLineColor"));
+    expectKeptAbove(shownWindow(u"FormCustomLine"_s), rtvout, "FormCustomLine");
+}
+
+// Escape cancels each dialog that has a Cancel button, and Enter presses the
+// button a dialog draws as its default, wherever the focus is in it.
+TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
+{
+    newLine();
+    const QString unit = shared().lineLabels.FactorUnit;
+
+    // Escape, one dialog after the other: closed or hidden, nothing applied,
+    // the opener usable again.
+    struct Case {
+        const char* button;
+        const char* window;
+        const char* typeInto; // a box edited before Escape
+    };
+    for (const Case c : {Case{"CommandChgangeOptions", "ChangeOptions", "Text5"},
+                         Case{"CommandInf_form", "Inf_form", "Text2"}, Case{"CommandNew", "FileOptions", nullptr}}) {
+        SCOPED_TRACE(c.window);
+        click(mainButton(c.button));
+        QPointer<QWidget> dialog = shownWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(dialog, nullptr);
+        activate(dialog);
+        if (c.typeInto) {
+            click(child<QLineEdit>(dialog, c.typeInto));
+            type(u"x"_s);
+        }
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(shared().lineLabels.FactorUnit, unit);
+        EXPECT_EQ(shared().infoSheet.TreatedTarget, QString());
+        EXPECT_FALSE(shared().DataChanged);
+        activate(main);
+    }
+
+    // Enter in Change options' unit box presses OK.
+    click(mainButton("CommandChgangeOptions"));
+    QWidget* change = shownWindow(u"ChangeOptions"_s);
+    ASSERT_NE(change, nullptr);
+    activate(change);
+    click(child<QLineEdit>(change, "Text5"));
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type(u"ug"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shownWindow(u"ChangeOptions"_s), nullptr);
+    EXPECT_EQ(shared().lineLabels.FactorUnit, u"ug"_s);
+    EXPECT_TRUE(shared().DataChanged);
+    activate(main);
+
+    // The print dialog and the Customize line dialog.
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command9"));
+    QWidget* print = shownWindow(u"print1"_s);
+    ASSERT_NE(print, nullptr);
+    activate(print);
+    click(child<QLineEdit>(print, "Text1"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
+    EXPECT_TRUE(out->isEnabled());
+    activate(out);
+    click(child<QToolButton>(out, "Command11"));
+    activate(main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    const QVector<int> stylesBefore = shared().comparisonGraphData.LineStyles;
+    for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(k == Qt::Key_Escape ? "Escape" : "Enter");
+        click(child<QToolButton>(rtvout, "ComLineColor"));
+        QWidget* custom = shownWindow(u"FormCustomLine"_s);
+        ASSERT_NE(custom, nullptr);
+        activate(custom);
+        key(Qt::Key_Down); // the style list has the focus: the next style
+        key(k);
+        EXPECT_EQ(shownWindow(u"FormCustomLine"_s), nullptr);
+        EXPECT_TRUE(rtvout->isEnabled());
+        if (k == Qt::Key_Escape)
+            EXPECT_EQ(shared().comparisonGraphData.LineStyles, stylesBefore);
+        else
+            EXPECT_NE(shared().comparisonGraphData.LineStyles, stylesBefore);
+        activate(rtvout);
+    }
+}
+
+// Tab and Shift+Tab leave every box whose keys are filtered: a filter takes
+// typed characters, never the keys that move the focus.
+TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
+{
+    newLine();
+    auto tabsAway = [](QWidget* box, const std::string& name) {
+        click(box);
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), box) << name << " Tab";
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box) << name << " Shift+Tab back";
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), box) << name << " Shift+Tab";
+    };
+    for (const char* name : {"TextDose", "Text1input", "Text2input", "TextName"})
+        tabsAway(child<QLineEdit>(main, name), name);
+
+    click(mainButton("CommandInf_form"));
+    QWidget* info = shownWindow(u"Inf_form"_s);
+    ASSERT_NE(info, nullptr);
+    activate(info);
+    for (const char* name : {"Text5", "Text1", "Text3"})
+        tabsAway(child<QLineEdit>(info, name), name);
+    // Digits still pass the days-ago box and letters do not.
+    click(child<QLineEdit>(info, "Text5"));
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    type(u"7x"_s);
+    EXPECT_EQ(child<QLineEdit>(info, "Text5")->text(), u"7"_s);
+    key(Qt::Key_Escape);
+    activate(main);
+
+    click(mainButton("CommandProbit"));
+    QWidget* probit = shownWindow(u"probit"_s);
+    ASSERT_NE(probit, nullptr);
+    activate(probit);
+    tabsAway(child<QLineEdit>(probit, "Text1"), "probit Text1");
+    probit->close();
+    settle();
+    activate(main);
+
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    tabsAway(child<QLineEdit>(out, "Text3"), "results Text3");
+    clickTab(child<QTabWidget>(out, "SSTab2"), 1);
+    tabsAway(child<QLineEdit>(out, "Text2"), "results Text2");
+    click(child<QToolButton>(out, "Command9"));
+    QWidget* print = shownWindow(u"print1"_s);
+    ASSERT_NE(print, nullptr);
+    activate(print);
+    for (const char* name : {"Text1", "Text2"})
+        tabsAway(child<QLineEdit>(print, name), std::string("print ") + name);
+}
+
+// --- Toolbar buttons never keep the focus -------------------------------------
+
+TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
+{
+    const QString path = dir.filePath(u"line.txt"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,2,18\n10,10,10\n100,18,2\n");
+    f.close();
+
+    click(mainButton("CommandImport"));
+    QWidget* options = shownWindow(u"FileOptions"_s);
+    ASSERT_NE(options, nullptr);
+    activate(options);
+    click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
+    type(u"mg"_s);
+    prompts->push(Reply::file(path, 2));
+    click(child<QPushButton>(options, "Command1"));
+    ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+    activate(main);
+    prompts->clear();
+
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(prompts->shown().empty()) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsOpensNothing)
+{
+    newLine();
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command11"));
+    ASSERT_TRUE(main->isVisible());
+    activate(main);
+    prompts->clear();
+
+    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+        key(k);
+        EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+        EXPECT_TRUE(prompts->shown().empty());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+}
+
+TEST_F(DesktopUseTest, EnterInTheDoseBoxAfterBackFromTheComparisonOpensNothing)
+{
+    newLine();
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    click(child<QToolButton>(rtvout, "Command11"));
+    QWidget* in = shownWindow(u"rtvin"_s);
+    ASSERT_NE(in, nullptr);
+    activate(in);
+    click(child<QToolButton>(in, "Command11"));
+    ASSERT_TRUE(main->isVisible());
+    activate(main);
+    prompts->clear();
+
+    click(child<QLineEdit>(main, "TextDose"));
+    key(Qt::Key_Return);
+    for (const char* tool : {"Abbot", "predicform", "probit", "FileOptions"})
+        EXPECT_EQ(shownWindow(QString::fromLatin1(tool)), nullptr) << tool;
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// A window with a fixed border asks for no minimise or maximise button; the
+// information sheet keeps the maximise button its layout is made for.
+TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
+{
+    newLine();
+    for (const char* button : {"CommandChgangeOptions", "CommandProbit", "CommandControl", "Command1", "CommandNew"}) {
+        click(mainButton(button));
+        QWidget* tool = QApplication::activeWindow();
+        ASSERT_NE(tool, nullptr) << button;
+        ASSERT_NE(tool, main) << button;
+        EXPECT_TRUE(isFixedDialog(tool)) << button;
+        const QString name = tool->objectName();
+        if (name == u"FileOptions"_s)
+            click(child<QPushButton>(tool, "Command2"));
+        else
+            tool->close();
+        settle();
+        activate(main);
+    }
+    click(mainButton("CommandInf_form"));
+    QWidget* info = shownWindow(u"Inf_form"_s);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(isFixedDialog(info));
+    EXPECT_TRUE(info->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(info->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
