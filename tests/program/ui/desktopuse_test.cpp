@@ -22,6 +22,7 @@
 #include "tools/toolwindows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -109,6 +110,7 @@ protected:
 
     static void activate(QWidget* w)
     {
+        w->activateWindow();
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
     }
@@ -437,24 +439,31 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
 
 TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
 {
-    const QString path = dir.filePath(u"line.txt"_s);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1,2,18\n10,10,10\n100,18,2\n");
-    f.close();
-
     click(mainButton("CommandImport"));
     QWidget* options = shownWindow(u"FileOptions"_s);
     ASSERT_NE(options, nullptr);
     activate(options);
+    // "Total and Responded", in mg.
+    click(child<QComboBox>(options, "ComboDataType"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_EQ(child<QComboBox>(options, "ComboDataType")->currentIndex(), 1);
     click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
     type(u"mg"_s);
-    prompts->push(Reply::file(path, 2));
+    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
     click(child<QPushButton>(options, "Command1"));
-    ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+
+    QWidget* excel = shownWindow(u"FormExcelOptions"_s);
+    ASSERT_NE(excel, nullptr);
+    activate(excel);
+    click(child<QCheckBox>(excel, "Check1")); // the first row holds headers
+    click(child<QPushButton>(excel, "Command1"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 4); // two rows came in
     activate(main);
     prompts->clear();
 
+    EXPECT_EQ(qobject_cast<QToolButton*>(QApplication::focusWidget()), nullptr);
     key(Qt::Key_Return);
     key(Qt::Key_Space);
     EXPECT_TRUE(prompts->shown().empty()) << prompts->lastMessage().toStdString();
@@ -482,9 +491,18 @@ TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsOpensNothing)
     EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
 }
 
+// The Reduction % window used, then the comparison and back: the dose box
+// takes no click while no line is set up, and Enter must not reach the
+// Reduction % button clicked last.
 TEST_F(DesktopUseTest, EnterInTheDoseBoxAfterBackFromTheComparisonOpensNothing)
 {
-    newLine();
+    click(mainButton("CommandControl"));
+    QWidget* abbot = shownWindow(u"Abbot"_s);
+    ASSERT_NE(abbot, nullptr);
+    abbot->close();
+    settle();
+    activate(main);
+
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
     click(child<QToolButton>(rtvout, "Command11"));
@@ -500,7 +518,49 @@ TEST_F(DesktopUseTest, EnterInTheDoseBoxAfterBackFromTheComparisonOpensNothing)
     key(Qt::Key_Return);
     for (const char* tool : {"Abbot", "predicform", "probit", "FileOptions"})
         EXPECT_EQ(shownWindow(QString::fromLatin1(tool)), nullptr) << tool;
+    EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(main->isEnabled());
+}
+
+// A press on a toolbar button gives it no focus (the press slides off, so
+// nothing runs).
+TEST_F(DesktopUseTest, ToolbarButtonsTakeNoFocusFromThePointer)
+{
+    newLine();
+    typeThreeDoses();
+    auto pressOff = [](QWidget* window, const QStringList& names) {
+        for (const QString& name : names) {
+            auto* b = window->findChild<QToolButton*>(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            if (!b->isEnabled())
+                continue;
+            QWidget* before = QApplication::focusWidget();
+            QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+            QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            settle();
+            EXPECT_NE(QApplication::focusWidget(), b) << name.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), before) << name.toStdString();
+        }
+    };
+    click(child<QLineEdit>(main, "TextDose"));
+    pressOff(main, {u"CommandNew"_s, u"CommandOpen"_s, u"CommandSave"_s, u"CommandImport"_s,
+                    u"CommandChgangeOptions"_s, u"CommandInf_form"_s, u"CommandRelative"_s, u"CommandControl"_s,
+                    u"CommandProbit"_s, u"Command1"_s, u"Command15"_s});
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QLineEdit>(out, "Text3"));
+    pressOff(out, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
+    click(child<QToolButton>(out, "Command11"));
+    activate(main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    pressOff(rtvout, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
+    click(child<QToolButton>(rtvout, "Command11"));
+    QWidget* in = shownWindow(u"rtvin"_s);
+    ASSERT_NE(in, nullptr);
+    activate(in);
+    pressOff(in, {u"Command11"_s, u"Command1"_s, u"Command6"_s, u"Command8"_s, u"Command9"_s, u"Command15"_s});
 }
 
 // A window with a fixed border asks for no minimise or maximise button; the
