@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -588,4 +589,26 @@ TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
     EXPECT_FALSE(isFixedDialog(info));
     EXPECT_TRUE(info->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(info->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+// The results window's Help opens the help page on the results window, the
+// page the g note refers to.
+TEST_F(DesktopUseTest, ResultsHelpOpensItsPage)
+{
+    setApplicationFolderForTesting(QStringLiteral(ZEM_TEST_DATA_DIR "/../../help"));
+    newLine();
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command15"));
+    EXPECT_TRUE(shared().appSettings.CurrentHelpPage.endsWith(u"/Houtput.htm"_s));
+    QWidget* help = shownWindow(u"Help1"_s);
+    ASSERT_NE(help, nullptr);
+    auto* page = help->findChild<QTextBrowser*>(u"WB1"_s);
+    ASSERT_NE(page, nullptr);
+    const QString text = page->toPlainText();
+    for (const char* part : {"The results window", "The g note", "The heterogeneity note", "Add to list >>"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(out->isEnabled()); // the help window locks nothing
+    EXPECT_TRUE(prompts->shown().empty());
 }
