@@ -192,8 +192,15 @@ protected:
     {
         if (shared().DataChanged)
             prompts->pushAnswer(Answer::No); // the line typed in is not saved
-        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"})
-            prompts->push(Reply::file(comparisonFixture(f)));
+        // Copies of the saved lines: nothing the run does can touch the
+        // originals.
+        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"}) {
+            const QString copy = dir.filePath(QString::fromLatin1(f));
+            if (!QFile::exists(copy)) {
+                EXPECT_TRUE(QFile::copy(comparisonFixture(f), copy)) << f;
+            }
+            prompts->push(Reply::file(copy));
+        }
         prompts->push(Reply::cancel());
         click(mainButton("CommandRelative"));
         QWidget* in = shownWindow(u"rtvin"_s);
