@@ -128,8 +128,12 @@ public:
         dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
-        dialog.setMinimumWidth(widthForTitle(dialog.windowTitle()));
-        dialog.setFixedSize(dialog.sizeHint().expandedTo(dialog.minimumSize()));
+        (void)dialog.sizeHint(); // the dialog lays itself out on first need
+        if (QLayout* layout = dialog.layout()) {
+            layout->addItem(new QSpacerItem(widthForTitle(dialog.windowTitle()), 0, QSizePolicy::Minimum,
+                                            QSizePolicy::Minimum));
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        }
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         if (dialog.exec() != QDialog::Accepted)

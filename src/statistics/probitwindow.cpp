@@ -355,7 +355,7 @@ bool ProbitWindow::filterKey(QLineEdit* box, QKeyEvent* event) const
         return !(box == Text1 || box == Text2);
     // Keys that type no character (arrows, Home, End, Delete, Tab, the
     // modifiers) are not the filter's business.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete || key == Qt::Key_Escape)
         return false;
     const QString text = event->text();
     if (text.isEmpty())

@@ -49,7 +49,7 @@ SeenDialog dismissFirstDialog(const std::function<void()>& ask)
                 seen.title = dialog->windowTitle();
                 seen.owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
                 seen.width = dialog->width();
-                seen.fixed = isFixedDialog(dialog);
+                seen.fixed = isFixedDialog(dialog) && dialog->minimumSize() == dialog->maximumSize();
                 dialog->reject();
                 poll.stop();
                 return;
