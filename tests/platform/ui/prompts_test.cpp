@@ -22,7 +22,38 @@ using namespace zem;
 namespace {
 
 // Runs `ask` with the real Qt prompts installed; as soon as the dialog it
-// opens is up, records its modality and title and dismisses it.
+// opens is up, hands it to `act`, which answers it. A dialog still up after
+// 5 s is rejected, so nothing stays open.
+void whenDialogUp(const std::function<void()>& ask, const std::function<void(QDialog*)>& act)
+{
+    auto previous = installPrompts(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (dialog && dialog->isVisible()) {
+                poll.stop();
+                act(dialog);
+                return;
+            }
+        }
+        if (clock.elapsed() > 5000) {
+            poll.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
+        }
+    });
+    poll.start();
+    ask();
+    poll.stop();
+    installPrompts(std::move(previous));
+}
+
+// What the first dialog `ask` opens looked like; the dialog is dismissed.
 struct SeenDialog {
     bool found = false;
     Qt::WindowModality modality = Qt::NonModal;
@@ -35,33 +66,15 @@ struct SeenDialog {
 SeenDialog dismissFirstDialog(const std::function<void()>& ask)
 {
     SeenDialog seen;
-    auto previous = installPrompts(nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(w);
-            if (dialog && dialog->isVisible()) {
-                seen.found = true;
-                seen.modality = dialog->windowModality();
-                seen.title = dialog->windowTitle();
-                seen.owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
-                seen.width = dialog->width();
-                seen.fixed = isFixedDialog(dialog) && dialog->minimumSize() == dialog->maximumSize();
-                dialog->reject();
-                poll.stop();
-                return;
-            }
-        }
-        if (clock.elapsed() > 5000)
-            poll.stop(); // the test fails on `found`; nothing stays open
+    whenDialogUp(ask, [&](QDialog* dialog) {
+        seen.found = true;
+        seen.modality = dialog->windowModality();
+        seen.title = dialog->windowTitle();
+        seen.owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+        seen.width = dialog->width();
+        seen.fixed = isFixedDialog(dialog) && dialog->minimumSize() == dialog->maximumSize();
+        dialog->reject();
     });
-    poll.start();
-    ask();
-    poll.stop();
-    installPrompts(std::move(previous));
     return seen;
 }
 
@@ -125,35 +138,17 @@ TEST(QtPrompts, EnterAnswersWithTheDefaultButton)
         {Buttons::YesNoCancel, Answer::Yes, Answer::Yes},
         {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
     };
-    auto previous = installPrompts(nullptr);
     for (const Case& c : cases) {
-        QTimer poll;
-        poll.setInterval(10);
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible()) {
-                    poll.stop();
-                    QTest::keyClick(box, Qt::Key_Return);
-                    return;
-                }
-            }
-            if (clock.elapsed() > 5000) {
-                poll.stop();
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* box = qobject_cast<QMessageBox*>(w))
-                        box->reject();
-            }
-        });
-        poll.start();
-        const Answer a = c.named ? prompts().messageWithDefault(&owner, QStringLiteral("text"), c.buttons, Icon::None,
-                                                                QString(), *c.named)
-                                 : prompts().message(&owner, QStringLiteral("text"), c.buttons);
+        Answer a = Answer::Cancel;
+        whenDialogUp(
+            [&] {
+                a = c.named ? prompts().messageWithDefault(&owner, QStringLiteral("text"), c.buttons, Icon::None,
+                                                           QString(), *c.named)
+                            : prompts().message(&owner, QStringLiteral("text"), c.buttons);
+            },
+            [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
         EXPECT_EQ(a, c.enter) << static_cast<int>(c.buttons) << " " << static_cast<int>(c.named.value_or(c.enter));
     }
-    installPrompts(std::move(previous));
 }
 
 // A box asked for by a hidden window belongs to the shown window the user
@@ -200,38 +195,22 @@ TEST(QtPrompts, InputBoxKeys)
 {
     QWidget owner;
     owner.show();
-    auto previous = installPrompts(nullptr);
     for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
-        QTimer poll;
-        poll.setInterval(10);
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(w);
-                if (dialog && dialog->isVisible()) {
-                    poll.stop();
-                    QApplication::setActiveWindow(dialog);
-                    QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-                    QTest::keyClicks(focused, QStringLiteral("Line A"));
-                    QTest::keyClick(focused, k);
-                    return;
-                }
-            }
-            if (clock.elapsed() > 5000) {
-                poll.stop();
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QDialog*>(w))
-                        dialog->reject();
-            }
-        });
-        poll.start();
-        const std::optional<QString> answer = prompts().input(&owner, QStringLiteral("Set the new line name "),
-                                                              QStringLiteral("New line name"));
+        std::optional<QString> answer;
+        whenDialogUp(
+            [&] {
+                answer = prompts().input(&owner, QStringLiteral("Set the new line name "),
+                                         QStringLiteral("New line name"));
+            },
+            [k](QDialog* dialog) {
+                QApplication::setActiveWindow(dialog);
+                QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+                QTest::keyClicks(focused, QStringLiteral("Line A"));
+                QTest::keyClick(focused, k);
+            });
         if (k == Qt::Key_Escape)
             EXPECT_FALSE(answer.has_value());
         else
             EXPECT_EQ(answer.value_or(QString()), QStringLiteral("Line A"));
     }
-    installPrompts(std::move(previous));
 }

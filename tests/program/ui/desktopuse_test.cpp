@@ -186,6 +186,25 @@ protected:
         return out;
     }
 
+    // A line set up, typed in and calculated: the results window.
+    OutPutWindow* calculatedLine()
+    {
+        newLine();
+        typeThreeDoses();
+        return calculate();
+    }
+
+    // The back button of a window that stands in another's place, clicked:
+    // that other window shown and active again.
+    void back(QWidget* from, QWidget* to)
+    {
+        ASSERT_NE(from, nullptr);
+        click(child<QToolButton>(from, "Command11"));
+        ASSERT_NE(to, nullptr);
+        ASSERT_TRUE(to->isVisible()) << to->objectName().toStdString();
+        activate(to);
+    }
+
     // The comparison of the three saved lines, run: the relative results
     // window shown.
     RtvoutWindow* runComparison()
@@ -275,18 +294,14 @@ TEST_F(DesktopUseTest, MainWindowsDialogsStayAboveIt)
 
 TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
 {
-    newLine();
-    typeThreeDoses();
-    OutPutWindow* out = calculate();
+    OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
     click(child<QToolButton>(out, "Command9"));
     expectKeptAbove(shownWindow(u"print1"_s), out, "print1");
     key(Qt::Key_Escape);
     EXPECT_TRUE(out->isEnabled());
     activate(out);
-    click(child<QToolButton>(out, "Command11")); // back
-    ASSERT_TRUE(main->isVisible());
-    activate(main);
+    back(out, main);
 
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
@@ -362,8 +377,7 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
     EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
     EXPECT_TRUE(out->isEnabled());
     activate(out);
-    click(child<QToolButton>(out, "Command11"));
-    activate(main);
+    back(out, main);
 
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
@@ -481,13 +495,9 @@ TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
 
 TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsOpensNothing)
 {
-    newLine();
-    typeThreeDoses();
-    OutPutWindow* out = calculate();
+    OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
-    click(child<QToolButton>(out, "Command11"));
-    ASSERT_TRUE(main->isVisible());
-    activate(main);
+    back(out, main);
     prompts->clear();
 
     for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
@@ -513,13 +523,8 @@ TEST_F(DesktopUseTest, EnterInTheDoseBoxAfterBackFromTheComparisonOpensNothing)
 
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
-    click(child<QToolButton>(rtvout, "Command11"));
-    QWidget* in = shownWindow(u"rtvin"_s);
-    ASSERT_NE(in, nullptr);
-    activate(in);
-    click(child<QToolButton>(in, "Command11"));
-    ASSERT_TRUE(main->isVisible());
-    activate(main);
+    back(rtvout, existingWindow(u"rtvin"_s));
+    back(existingWindow(u"rtvin"_s), main);
     prompts->clear();
 
     click(child<QLineEdit>(main, "TextDose"));
@@ -558,16 +563,13 @@ TEST_F(DesktopUseTest, ToolbarButtonsTakeNoFocusFromThePointer)
     ASSERT_NE(out, nullptr);
     click(child<QLineEdit>(out, "Text3"));
     pressOff(out, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
-    click(child<QToolButton>(out, "Command11"));
-    activate(main);
+    back(out, main);
 
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
     pressOff(rtvout, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
-    click(child<QToolButton>(rtvout, "Command11"));
-    QWidget* in = shownWindow(u"rtvin"_s);
-    ASSERT_NE(in, nullptr);
-    activate(in);
+    QWidget* in = existingWindow(u"rtvin"_s);
+    back(rtvout, in);
     pressOff(in, {u"Command11"_s, u"Command1"_s, u"Command6"_s, u"Command8"_s, u"Command9"_s, u"Command15"_s});
 }
 
@@ -603,9 +605,7 @@ TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
 TEST_F(DesktopUseTest, ResultsHelpOpensItsPage)
 {
     setApplicationFolderForTesting(QStringLiteral(ZEM_TEST_DATA_DIR "/../../help"));
-    newLine();
-    typeThreeDoses();
-    OutPutWindow* out = calculate();
+    OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
     click(child<QToolButton>(out, "Command15"));
     EXPECT_TRUE(shared().appSettings.CurrentHelpPage.endsWith(u"/Houtput.htm"_s));
