@@ -145,14 +145,23 @@ protected:
 
     QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
 
+    // A button that opens a window, clicked: that window, shown and active
+    // (nullptr when no window of that name is shown).
+    QWidget* opened(QWidget* button, const char* window)
+    {
+        click(button);
+        QWidget* w = shownWindow(QString::fromLatin1(window));
+        if (w)
+            activate(w);
+        return w;
+    }
+
     // New, a unit typed in, OK: a line of the data type "Responded and Non
     // responded" in mg.
     void newLine()
     {
-        click(mainButton("CommandNew"));
-        QWidget* options = shownWindow(u"FileOptions"_s);
+        QWidget* options = opened(mainButton("CommandNew"), "FileOptions");
         ASSERT_NE(options, nullptr);
-        activate(options);
         click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
         type(u"mg"_s);
         click(child<QPushButton>(options, "Command1"));
@@ -349,10 +358,8 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
     }
 
     // Enter in Change options' unit box presses OK.
-    click(mainButton("CommandChgangeOptions"));
-    QWidget* change = shownWindow(u"ChangeOptions"_s);
+    QWidget* change = opened(mainButton("CommandChgangeOptions"), "ChangeOptions");
     ASSERT_NE(change, nullptr);
-    activate(change);
     click(child<QLineEdit>(change, "Text5"));
     key(Qt::Key_End);
     key(Qt::Key_Backspace);
@@ -368,10 +375,8 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
     typeThreeDoses();
     OutPutWindow* out = calculate();
     ASSERT_NE(out, nullptr);
-    click(child<QToolButton>(out, "Command9"));
-    QWidget* print = shownWindow(u"print1"_s);
+    QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
     ASSERT_NE(print, nullptr);
-    activate(print);
     click(child<QLineEdit>(print, "Text1"));
     key(Qt::Key_Escape);
     EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
@@ -385,10 +390,8 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
     const QVector<int> stylesBefore = shared().comparisonGraphData.LineStyles;
     for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
         SCOPED_TRACE(k == Qt::Key_Escape ? "Escape" : "Enter");
-        click(child<QToolButton>(rtvout, "ComLineColor"));
-        QWidget* custom = shownWindow(u"FormCustomLine"_s);
+        QWidget* custom = opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine");
         ASSERT_NE(custom, nullptr);
-        activate(custom);
         key(Qt::Key_Down); // the style list has the focus: the next style
         key(k);
         EXPECT_EQ(shownWindow(u"FormCustomLine"_s), nullptr);
@@ -419,10 +422,8 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
     for (const char* name : {"TextDose", "Text1input", "Text2input", "TextName"})
         tabsAway(child<QLineEdit>(main, name), name);
 
-    click(mainButton("CommandInf_form"));
-    QWidget* info = shownWindow(u"Inf_form"_s);
+    QWidget* info = opened(mainButton("CommandInf_form"), "Inf_form");
     ASSERT_NE(info, nullptr);
-    activate(info);
     for (const char* name : {"Text5", "Text1", "Text3"})
         tabsAway(child<QLineEdit>(info, name), name);
     // Digits still pass the days-ago box and letters do not.
@@ -434,10 +435,8 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
     key(Qt::Key_Escape);
     activate(main);
 
-    click(mainButton("CommandProbit"));
-    QWidget* probit = shownWindow(u"probit"_s);
+    QWidget* probit = opened(mainButton("CommandProbit"), "probit");
     ASSERT_NE(probit, nullptr);
-    activate(probit);
     tabsAway(child<QLineEdit>(probit, "Text1"), "probit Text1");
     probit->close();
     settle();
@@ -449,10 +448,8 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
     tabsAway(child<QLineEdit>(out, "Text3"), "results Text3");
     clickTab(child<QTabWidget>(out, "SSTab2"), 1);
     tabsAway(child<QLineEdit>(out, "Text2"), "results Text2");
-    click(child<QToolButton>(out, "Command9"));
-    QWidget* print = shownWindow(u"print1"_s);
+    QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
     ASSERT_NE(print, nullptr);
-    activate(print);
     for (const char* name : {"Text1", "Text2"})
         tabsAway(child<QLineEdit>(print, name), std::string("print ") + name);
 }
@@ -461,10 +458,8 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
 
 TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
 {
-    click(mainButton("CommandImport"));
-    QWidget* options = shownWindow(u"FileOptions"_s);
+    QWidget* options = opened(mainButton("CommandImport"), "FileOptions");
     ASSERT_NE(options, nullptr);
-    activate(options);
     // "Total and Responded", in mg.
     click(child<QComboBox>(options, "ComboDataType"));
     key(Qt::Key_Down);
