@@ -402,6 +402,28 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
             EXPECT_NE(shared().comparisonGraphData.LineStyles, stylesBefore);
         activate(rtvout);
     }
+    ASSERT_NE(opened(child<QToolButton>(rtvout, "Command9"), "print2"), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"print2"_s), nullptr);
+    EXPECT_TRUE(rtvout->isEnabled());
+}
+
+// Escape in the Excel options dialog of an import abandons the import.
+TEST_F(DesktopUseTest, EscapeCancelsTheExcelOptions)
+{
+    QWidget* options = opened(mainButton("CommandImport"), "FileOptions");
+    ASSERT_NE(options, nullptr);
+    prompts->pushAnswer(Answer::Yes); // no unit: go on
+    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
+    key(Qt::Key_Return); // OK has the focus
+    QWidget* excel = shownWindow(u"FormExcelOptions"_s);
+    ASSERT_NE(excel, nullptr);
+    activate(excel);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"FormExcelOptions"_s), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->excelImportRunning());
+    EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 2);
 }
 
 // Tab and Shift+Tab leave every box whose keys are filtered: a filter takes
