@@ -582,6 +582,46 @@ TEST_F(RtvoutGraphTest, PrintedDashesAndDotsKeepTheirGapsAtPrinterResolution)
     }
 }
 
+TEST_F(RtvoutGraphTest, LinesBeyondTheAxisStayInsideTheFrameOnTheCanvas)
+{
+    // Two decades from 0.1 end the axis at 10 (log 1): Strain C (green,
+    // log doses 0.5 to 1.9) runs past the plot's right edge. On the canvas,
+    // as on screen, its line and number stop at the frame; outside it only
+    // its legend sample is green.
+    w->show();
+    w->tab1()->setCurrentIndex(1);
+    QTest::mouseClick(w->findChild<QCheckBox*>(u"CheckAutoCycles"_s), Qt::LeftButton);
+    QComboBox* cycles = w->comboCycles();
+    ASSERT_TRUE(cycles->isEnabled());
+    cycles->setFocus();
+    QTest::keyClick(cycles, Qt::Key_Home);
+    ASSERT_EQ(cycles->currentText(), u"2"_s);
+    ASSERT_EQ(w->findChild<QLabel*>(u"Label11"_s)->text(), u"10"_s);
+
+    w->RenderFigureOnCanvas();
+    const QImage canvas = offscreenCanvas().image();
+    const double plotW = 1.5 * pixelsToTwips(w->picture1()->width());
+    const double plotH = 1.5 * pixelsToTwips(w->picture1()->height());
+    const QRect frame(QPoint(twipsToPixels(1000), twipsToPixels(200)),
+                      QPoint(twipsToPixels(1000 + plotW), twipsToPixels(200 + plotH)));
+    const int sampleY = twipsToPixels(200 + 150 + 300 * 3);
+    int inside = 0, outside = 0, sample = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixel(x, y) != qRgb(0, 255, 0))
+                continue;
+            if (frame.contains(x, y))
+                ++inside;
+            else if (x > frame.right() && std::abs(y - sampleY) <= 2)
+                ++sample;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(sample, 10);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(RtvoutGraphTest, PictureForInspection)
 {
     const QString path = qEnvironmentVariable("ZEM_COMPARISON_SHOT");
