@@ -230,14 +230,20 @@ TEST_F(RtvoutGraphTest, CommonScaleAxesCoordinatesAndLegend)
 
     // A name wider than the legend's first column widens it to the text's
     // width and 180 twips; a later shorter set of names leaves it wide.
-    const QString longName = u"A strain with a rather long name from the field"_s;
-    w->grid1()->setTextMatrix(2, 1, longName);
+    const QString longerName = u"Strain B, field 12"_s;
+    w->grid1()->setTextMatrix(2, 1, longerName);
     w->RedrawGraph();
-    const double wide = pixelsToTwips(QFontMetricsF(w->font()).horizontalAdvance(u"2- "_s + longName)) + 180;
+    const double wide = pixelsToTwips(QFontMetricsF(w->font()).horizontalAdvance(u"2- "_s + longerName)) + 180;
     EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
     w->grid1()->setTextMatrix(2, 1, u"B"_s);
     w->RedrawGraph();
     EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
+    // A name wider than the legend leaves beside the samples is cut there:
+    // the samples stay in view.
+    w->grid1()->setTextMatrix(2, 1, u"A strain with a rather long name from the field"_s);
+    w->RedrawGraph();
+    EXPECT_LE(legend->columnViewportPosition(1) + legend->columnWidth(1), legend->maximumViewportSize().width());
+    EXPECT_GT(legend->colWidthTwips(0), wide);
 
     // "All black": every line in the plot's colour, each keeping its style.
     QTest::mouseClick(w->checkLineBlack(), Qt::LeftButton);
