@@ -295,6 +295,28 @@ void RtvinWindow::buildControls()
                          static_cast<QWidget*>(m_text4), static_cast<QWidget*>(m_text2),
                          static_cast<QWidget*>(m_combo1->lineEdit())})
         box->installEventFilter(this);
+    // The combo box holds the focus for its line edit (it passes the focus
+    // events on to it directly), so leaving it is seen on the combo box.
+    m_combo1->installEventFilter(this);
+    // Typing stops at two characters; a longer text written by the program
+    // (the sorted percentage) stands whole and only shrinks.
+    for (QLineEdit* box : {m_text4, m_text3}) {
+        connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+            const int limit = std::max<int>(2, static_cast<int>(text.size()));
+            if (box->maxLength() == limit)
+                return;
+            const int cursor = box->cursorPosition();
+            box->setMaxLength(limit);
+            box->setCursorPosition(cursor);
+        });
+    }
+}
+
+void RtvinWindow::setLimitedText(QLineEdit* box, const QString& text)
+{
+    if (text.size() > box->maxLength())
+        box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
 }
 
 void RtvinWindow::setLineButtonsEnabled(bool enabled)
@@ -473,15 +495,23 @@ void RtvinWindow::Command15_Click() { ShowHelpPage(u"Hrtvin.htm"_s); }
 
 void RtvinWindow::relabelResultsOptions(const QString& valuesWord)
 {
-    // The relative results window's options follow the measure; the run
-    // writes them again for its own window.
+    // The relative results window's options follow the measure; each run
+    // gives them again to its own window.
     auto* out = qobject_cast<RtvoutWindow*>(existingWindow(u"Rtvout"_s));
-    if (!out)
-        return;
     const QString a = abbreviation();
     const QString t = m_text1->text();
-    out->check1()->setText(a + u" "_s + t);
-    out->check2()->setText(a + u" "_s + t + valuesWord);
+    m_resultsCheck1Caption = a + u" "_s + t;
+    m_resultsCheck2Caption = a + u" "_s + t + valuesWord;
+    if (out)
+        applyResultsCaptions(out);
+}
+
+void RtvinWindow::applyResultsCaptions(RtvoutWindow* out) const
+{
+    if (m_resultsCheck1Caption.isEmpty())
+        return;
+    out->check1()->setText(m_resultsCheck1Caption);
+    out->check2()->setText(m_resultsCheck2Caption);
 }
 
 void RtvinWindow::Combo1_LostFocus()
@@ -527,7 +557,7 @@ bool RtvinWindow::Text1_LostFocus()
     InputErrorFlag = 0;
     m_frame4->setTitle(u"Sorted "_s + a + u" ("_s + t + u")"_s);
     if (readNumber(m_text3->text()).value_or(0) < v) {
-        m_text3->setText(t);
+        setLimitedText(m_text3, t);
         QPalette pal = m_text3->palette();
         pal.setColor(QPalette::Text, QColor(255, 0, 0));
         m_text3->setPalette(pal);
@@ -556,7 +586,7 @@ bool RtvinWindow::checkLineLimit(QLineEdit* box, bool whole)
         return false;
     const double read = *readNumber(box->text());
     const double v = whole ? std::nearbyint(read) : read;
-    box->setText(plainText(v));
+    setLimitedText(box, plainText(v));
     if (v < 1 || v > 99) {
         showMessage(this, abbreviation() + u" value of Line limits msut be between 1 and 99"_s);
         focusIfVisible(box);
@@ -608,6 +638,15 @@ void RtvinWindow::Check5_Click() { m_combo4->setEnabled(m_check5->isChecked()); 
 
 bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_combo1 && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_unloaded && !m_leaving) {
+            m_leaving = true;
+            Combo1_LostFocus();
+            m_leaving = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);
@@ -639,9 +678,7 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || m_unloaded || m_leaving)
             break;
         m_leaving = true;
-        if (box == m_combo1->lineEdit())
-            Combo1_LostFocus();
-        else if (box == m_text1)
+        if (box == m_text1)
             Text1_LostFocus();
         else if (box == m_text4)
             Text4_LostFocus();

@@ -427,8 +427,9 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
     m_backRequested = 0;
     if (QWidget* rtvin = existingWindow(u"rtvin"_s)) {
         // A window that was never shown (a run stopped on a failed line)
-        // leaves the relative toxicity window where it is.
-        if (m_everShown)
+        // hands over its design size, centred; a maximised relative
+        // toxicity window stays maximised then.
+        if (m_everShown || !rtvin->isMaximized())
             HandOverGeometry(*this, *rtvin);
         rtvin->show();
     }

@@ -12,6 +12,7 @@
 #include "shared/windowregistry.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,30 @@ protected:
         for (int r = 1; r < child<Grid>("Grid1")->rows(); ++r)
             out << child<Grid>("Grid1")->textMatrix(r, c);
         return out;
+    }
+    void showActive()
+    {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // A click into a box, as the user gives it the focus.
+    void clickInto(QWidget* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    // A click into a box, its whole text selected by keys and typed over
+    // (an empty text deletes it).
+    void replaceTyped(QWidget* box, const QString& text)
+    {
+        clickInto(box);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_End);
+        QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(focused, Qt::Key_Delete);
+        QTest::keyClicks(focused, text);
     }
     bool lineButtonsEnabled()
     {
@@ -273,16 +299,65 @@ TEST_F(RtvinWindowTest, ExtraPercentagesAndOptionCouplings)
     EXPECT_FALSE(child<QComboBox>("Combo3")->isEnabled());
     child<QCheckBox>("Check5")->click();
     EXPECT_FALSE(child<QComboBox>("Combo4")->isEnabled());
+}
 
-    // The abbreviation relabels the window; an empty one is "LD" again.
-    child<QComboBox>("Combo1")->setEditText(u"LC"_s);
-    w->Combo1_LostFocus();
-    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LC (50)"_s);
-    EXPECT_EQ(child<QGroupBox>("Frame2")->title(), u"Add LC to table"_s);
-    EXPECT_EQ(child<QLabel>("Label6")->text(), u"From LC"_s);
-    child<QComboBox>("Combo1")->setEditText(QString());
-    w->Combo1_LostFocus();
-    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), u"LD"_s);
+TEST_F(RtvinWindowTest, LeavingTheAbbreviationBoxRelabelsTheWindow)
+{
+    showActive();
+    auto* combo = child<QComboBox>("Combo1");
+    const auto labels = [this] {
+        return QStringList{child<QLabel>("Label1")->text(), child<QGroupBox>("Frame2")->title(),
+                           child<QLabel>("Label4")->text(), child<QGroupBox>("Frame4")->title(),
+                           child<QLabel>("Label6")->text(), child<QLabel>("Label5")->text()};
+    };
+    const auto relabelled = [](const QString& a) {
+        return QStringList{u"Sort according "_s + a, u"Add "_s + a + u" to table"_s, a,
+                           u"Sorted "_s + a + u" (50)"_s, u"From "_s + a, u"To "_s + a};
+    };
+    // Typing alone changes nothing; Tab leaves the box and relabels.
+    replaceTyped(combo->lineEdit(), u"LC"_s);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    const QStringList initial{u"Sort according LD"_s, u"Add LD values"_s, u"LD"_s,
+                              u"Sorted LD (50)"_s,    u"From LD"_s,       u"To LD"_s};
+    EXPECT_EQ(labels(), initial);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), combo);
+    EXPECT_EQ(labels(), relabelled(u"LC"_s));
+
+    // Emptied and left by a click on another control: "LD" again.
+    replaceTyped(combo->lineEdit(), QString());
+    EXPECT_EQ(combo->currentText(), QString());
+    clickInto(child<QLineEdit>("Text2"));
+    EXPECT_EQ(combo->currentText(), u"LD"_s);
+    EXPECT_EQ(labels(), relabelled(u"LD"_s));
+    EXPECT_TRUE(prompts->messages().isEmpty());
+}
+
+TEST_F(RtvinWindowTest, TheToBoxTakesTheSortedPercentageWhole)
+{
+    showActive();
+    auto* sorted = child<QLineEdit>("Text1");
+    auto* to = child<QLineEdit>("Text3");
+    replaceTyped(sorted, u"85.5"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(sorted->text(), u"85.5"_s);
+    EXPECT_EQ(to->text(), u"85.5"_s);
+    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LD (85.5)"_s);
+
+    // Typing into the box still stops at two characters, also at the end
+    // of the longer text; leaving it makes it a whole number.
+    clickInto(to);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    EXPECT_EQ(to->text(), u"85.5"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(to->text(), u"86"_s);
+    replaceTyped(to, u"123"_s);
+    EXPECT_EQ(to->text(), u"12"_s);
+    replaceTyped(child<QLineEdit>("Text4"), u"345"_s);
+    EXPECT_EQ(child<QLineEdit>("Text4")->text(), u"34"_s);
+    EXPECT_TRUE(prompts->messages().isEmpty());
 }
 
 TEST_F(RtvinWindowTest, LayoutFollowsTheWindowSize)
