@@ -10,6 +10,7 @@ packages=(
   libzip-dev libfreexl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -892,12 +892,14 @@ void OutPutWindow::Command3_Click()
         return;
     }
     const DoseAnswer a = doseAtPercent(*p);
-    const QString d = resultDoseText(a.dose);
+    // A dose or limit that cannot be shown leaves its place empty, as in
+    // the LD table.
+    const QString d = ldCellText(a.dose);
     setLabel5(d);
-    m_label6->setText(d + u" "_s + shared().lineLabels.FactorUnit);
+    m_label6->setText(d.isEmpty() ? QString() : d + u" "_s + shared().lineLabels.FactorUnit);
     if (a.limitsComputed) {
-        m_label19->setText(resultDoseText(a.lower));
-        m_label20->setText(resultDoseText(a.upper));
+        m_label19->setText(ldCellText(a.lower));
+        m_label20->setText(ldCellText(a.upper));
         m_label14->show();
         m_label18->show();
     }
@@ -964,8 +966,8 @@ void OutPutWindow::Command2_Click()
     const FittedLine& line = shared().fittedLine;
     const DoseAnswer a = limitsAtLogDose(std::log10(*dose * line.DoseScaleFactor));
     if (a.limitsComputed) {
-        m_grid2->setTextMatrix(row, 3, resultDoseText(a.lower));
-        m_grid2->setTextMatrix(row, 4, resultDoseText(a.upper));
+        m_grid2->setTextMatrix(row, 3, ldCellText(a.lower));
+        m_grid2->setTextMatrix(row, 4, ldCellText(a.upper));
     }
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
