@@ -186,6 +186,13 @@ void MainWindow::buildToolbar()
     Command1 = pictureButton(this, "Command1", ButtonPicture::FitLine, u"Fit line"_s, 8400, 0, 550, 550);
     Command15 = pictureButton(this, "Command15", ButtonPicture::Help, u"Help"_s, 9000, 0, 550, 550);
 
+    // The picture buttons of the toolbar take no keyboard focus, as on every
+    // desktop: a focus left on one of them would be pressed by the next Enter
+    // or Space meant for the entry boxes. (The entry row's buttons keep it.)
+    for (QToolButton* b : {CommandNew, CommandOpen, CommandSave, CommandImport, CommandChgangeOptions,
+                           CommandInf_form, CommandRelative, CommandControl, CommandProbit, Command1, Command15})
+        b->setFocusPolicy(Qt::NoFocus);
+
     CommandSave->setEnabled(false);
     CommandChgangeOptions->setEnabled(false);
     CommandInf_form->setEnabled(false);

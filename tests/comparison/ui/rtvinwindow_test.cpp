@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -458,3 +459,44 @@ TEST_F(RtvinWindowTest, CtrlVPastesNothingIntoTheOptionBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// The right edge of a label's caption, as its font draws it from the
+// label's left edge, in its parent's coordinates.
+double captionRight(const QLabel* label, const QString& caption)
+{
+    return label->x() + QFontMetricsF(label->font()).horizontalAdvance(caption);
+}
+
+} // namespace
+
+TEST_F(RtvinWindowTest, CaptionsStayClearOfTheirBoxes)
+{
+    // Measured in the fonts in use: every caption the line-limit labels can
+    // take for the listed abbreviations ends before its box begins, and so
+    // do the labels themselves; "Compared with" ends before its list.
+    auto* from = child<QLabel>("Label6");
+    auto* to = child<QLabel>("Label5");
+    auto* fromBox = child<QLineEdit>("Text4");
+    auto* toBox = child<QLineEdit>("Text3");
+    for (const QString& a : items("Combo1")) {
+        EXPECT_LT(captionRight(from, u"From "_s + a), fromBox->x()) << a.toStdString();
+        EXPECT_LT(captionRight(to, u"To "_s + a), toBox->x()) << a.toStdString();
+    }
+    EXPECT_LE(from->geometry().right(), fromBox->x());
+    EXPECT_LE(to->geometry().right(), toBox->x());
+    // Each line-limit label stands above its box's top, as laid out.
+    EXPECT_EQ(from->y(), twipsToPixels(300));
+    EXPECT_LT(from->y(), fromBox->y());
+
+    for (const auto& [label, list] : {std::pair{"Label7", "Combo3"}, std::pair{"Label8", "Combo4"}}) {
+        auto* l = child<QLabel>(label);
+        auto* c = child<QComboBox>(list);
+        EXPECT_EQ(l->text(), u"Compared with"_s);
+        EXPECT_LT(captionRight(l, l->text()), c->x()) << label;
+        EXPECT_GE(l->width(), std::ceil(QFontMetricsF(l->font()).horizontalAdvance(l->text()))) << label;
+        EXPECT_LE(c->geometry().right(), c->parentWidget()->width()) << list;
+    }
+    EXPECT_LT(captionRight(child<QLabel>("Label2"), u"Abbreviation"_s), child<QComboBox>("Combo1")->x());
+}
