@@ -190,6 +190,8 @@ void RtvinWindow::buildControls()
     m_text3->setText(u"80"_s);
 
     m_grid1 = make<Grid>(this, u"Grid1"_s, 75, 1500, 7740, 5490);
+    // One line of text a row: a long name or path is cut at its cell's edge.
+    m_grid1->setWordWrap(false);
     m_grid1->setCols(3);
     m_grid1->setRows(2);
     m_grid1->setFixedRows(1);
