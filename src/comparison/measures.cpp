@@ -65,10 +65,10 @@ namespace {
 DoseText doseText(double logDose, double factor)
 {
     DoseText out;
-    const double d = std::pow(10.0, logDose) / factor;
-    if (!std::isfinite(d) || !(d > 0))
+    const std::optional<double> d = shownDose(std::pow(10.0, logDose) / factor);
+    if (!d)
         return out;
-    out.text = formatDoseByMagnitude(d);
+    out.text = formatDoseByMagnitude(*d);
     const std::optional<double> shown = readNumber(out.text);
     if (!shown || *shown == 0) {
         out.text.clear();

@@ -14,12 +14,14 @@
 #include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "tools/entrybox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -64,22 +66,35 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(26, 26));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 
 QString invalidValue() { return u"invaled value!"_s; }
 
-// Only these characters reach a box; keys without text (Backspace, arrows,
-// Tab, Delete) always do.
+// A label and the list beside it in a frame: the label as wide as its
+// caption in its font, the list from 105 twips right of it to 150 twips
+// short of the frame's right edge.
+void placeBesideLabel(QLabel* label, QWidget* list)
+{
+    const int gap = twipsToPixels(105);
+    const int textWidth = std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+    label->resize(textWidth, label->height());
+    const int left = label->x() + textWidth + gap;
+    const int right = list->parentWidget()->width() - twipsToPixels(150);
+    list->setGeometry(left, list->y(), std::max(list->minimumSizeHint().width(), right - left), list->height());
+}
+
+// Only the digits, Backspace and these characters reach a box: every other
+// typed character is dropped, the control characters of Ctrl shortcuts (a
+// paste among them) included. Keys that type nothing (arrows, Tab, Delete)
+// always reach it.
 bool keyDropped(const QKeyEvent* key, const QString& allowed)
 {
-    const QString t = key->text();
-    if (t.isEmpty() || key->key() == Qt::Key_Backspace)
+    const QChar c = tools::typedCharacter(key);
+    if (c.isNull() || c == QChar(8))
         return false;
-    for (const QChar c : t)
-        if (!c.isDigit() && !allowed.contains(c) && c.isPrint())
-            return true;
-    return false;
+    return !(c >= u'0' && c <= u'9') && !allowed.contains(c);
 }
 
 } // namespace
@@ -159,18 +174,24 @@ void RtvinWindow::buildControls()
 
     m_frame6 = make<QGroupBox>(this, u"Frame6"_s, 5100, 600, 2490, 840);
     m_frame6->setTitle(u"Llines limits"_s);
-    m_label6 = make<QLabel>(m_frame6, u"Label6"_s, 75, 420, 690, 285);
+    // Each label stands above and left of its box and reaches no further
+    // than the box's left edge.
+    m_label6 = make<QLabel>(m_frame6, u"Label6"_s, 75, 300, 690, 240);
     m_label6->setText(u"From LD"_s);
     m_text4 = make<QLineEdit>(m_frame6, u"Text4"_s, 765, 420, 380, 285);
     m_text4->setMaxLength(2);
     m_text4->setText(u"20"_s);
-    m_label5 = make<QLabel>(m_frame6, u"Label5"_s, 1275, 420, 690, 285);
+    m_label5 = make<QLabel>(m_frame6, u"Label5"_s, 1275, 300, 690, 240);
     m_label5->setText(u"To LD"_s);
+    for (QLabel* l : {m_label6, m_label5})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text3 = make<QLineEdit>(m_frame6, u"Text3"_s, 1965, 420, 380, 285);
     m_text3->setMaxLength(2);
     m_text3->setText(u"80"_s);
 
     m_grid1 = make<Grid>(this, u"Grid1"_s, 75, 1500, 7740, 5490);
+    // One line of text a row: a long name or path is cut at its cell's edge.
+    m_grid1->setWordWrap(false);
     m_grid1->setCols(3);
     m_grid1->setRows(2);
     m_grid1->setFixedRows(1);
@@ -202,6 +223,7 @@ void RtvinWindow::buildControls()
     m_label7 = make<QLabel>(indexFrame, u"Label7"_s, 150, 600, 1300, 285);
     m_label7->setText(u"Compared with"_s);
     m_combo3 = make<QComboBox>(indexFrame, u"Combo3"_s, 1450, 570, 1350, 315);
+    placeBesideLabel(m_label7, m_combo3);
     auto* ratioFrame = make<QGroupBox>(m_frame4, u"Frame8"_s, 150, 2700, 2900, 1050);
     m_check5 = make<QCheckBox>(ratioFrame, u"Check5"_s, 150, 150, 2600, 285);
     m_check5->setText(u"Resistance Ratio (RR)"_s);
@@ -210,6 +232,7 @@ void RtvinWindow::buildControls()
     m_label8->setText(u"Compared with"_s);
     m_label8->setToolTip(u"Resistance ratio"_s);
     m_combo4 = make<QComboBox>(ratioFrame, u"Combo4"_s, 1450, 570, 1350, 315);
+    placeBesideLabel(m_label8, m_combo4);
 
     m_frame5 = make<QGroupBox>(m_frame3, u"Frame5"_s, 150, 4275, 3200, 840);
     m_frame5->setTitle(u"SLop"_s);

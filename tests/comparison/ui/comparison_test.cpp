@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,15 +570,29 @@ TEST_F(ComparisonTest, TheAbbreviationLeftByTabOrClickNamesTheColumnsAndTheMessa
     EXPECT_EQ(out->check2()->text(), u"LD 50 values"_s);
 }
 
-// Pictures of the two windows after a comparison (run under a real display
-// with ZEM_SHOT_DIR set).
+// The three fixture lines under 18-character names (the file titles).
+QStringList longNamedLines(const QTemporaryDir& dir)
+{
+    const QStringList names{u"Field strain 2019a"_s, u"Laboratory strainB"_s, u"Resistant colonyC."_s};
+    const char* fixtures[] = {"LineA.zem", "LineB.zem", "LineC.zem"};
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        const QString file = dir.filePath(names.at(i) + u".zem"_s);
+        QFile::copy(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(fixtures[i]), file);
+        files << file;
+    }
+    return files;
+}
+
+// Pictures of the two windows after a comparison of lines with long names
+// (run under a real display with ZEM_SHOT_DIR set).
 TEST_F(ComparisonTest, Screenshots)
 {
     const QString shots = qEnvironmentVariable("ZEM_SHOT_DIR");
     if (shots.isEmpty())
         GTEST_SKIP() << "ZEM_SHOT_DIR not set";
-    main->resize(1100, 780);
-    RtvinWindow* in = openComparison({fixture("LineA.zem"), fixture("LineB.zem"), fixture("LineC.zem")});
+    main->resize(twipsSize(11700, 8400) - (main->frameGeometry().size() - main->size()));
+    RtvinWindow* in = openComparison(longNamedLines(dir));
     ASSERT_TRUE(in);
     QCoreApplication::processEvents();
     in->grab().save(shots + u"/rtvin.png"_s);
@@ -589,6 +604,81 @@ TEST_F(ComparisonTest, Screenshots)
     out->tab1()->setCurrentIndex(1);
     QCoreApplication::processEvents();
     out->grab().save(shots + u"/rtvout_graph.png"_s);
+}
+
+TEST_F(ComparisonTest, GraphLabelsStandAtTheirHeightsAndTheLegendKeepsItsSamples)
+{
+    // The design size; lines with 18-character names.
+    main->resize(twipsSize(11700, 8400) - (main->frameGeometry().size() - main->size()));
+    RtvinWindow* in = openComparison(longNamedLines(dir));
+    ASSERT_TRUE(in);
+    child<QPushButton>(in, "Command4")->click();
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out);
+    out->tab1()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QWidget* plot = out->picture1();
+    const double h = plot->height();
+    // A label's vertical centre on the plot (both mapped to the window).
+    const auto centreOnPlot = [&](QLabel* label) {
+        return label->mapTo(out, QPointF(0, label->height() / 2.0)).y() - plot->mapTo(out, QPointF(0, 0)).y();
+    };
+
+    // Each percent label "10" to "90" is centred on its probit's height on
+    // the plot (probits computed independently: 5 + the normal deviate),
+    // each probit label on its probit, to within a pixel.
+    const double deviates[] = {-1.2816, -0.8416, -0.5244, -0.2533, 0, 0.2533, 0.5244, 0.8416, 1.2816};
+    for (int i = 1; i <= 9; ++i) {
+        auto* label = out->findChild<QLabel*>(u"Label12_%1"_s.arg(i));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::number(i * 10));
+        const double centre = centreOnPlot(label);
+        const double probit = 5 + deviates[i - 1];
+        EXPECT_NEAR(centre, h - (probit - 2.67) / 4.66 * h, 1.0) << label->text().toStdString();
+    }
+    for (int i = 0; i < 9; ++i) {
+        auto* label = out->findChild<QLabel*>(u"Label13_%1"_s.arg(i));
+        ASSERT_TRUE(label);
+        const double probit = 3 + 0.5 * i;
+        const double centre = centreOnPlot(label);
+        EXPECT_NEAR(centre, h - (probit - 2.67) / 4.66 * h, 1.0) << label->text().toStdString();
+    }
+    // "1%" stands at the foot of the scale, clear of the axis start value
+    // under the plot.
+    auto* onePercent = out->findChild<QLabel*>(u"Label12_0"_s);
+    auto* start = out->findChild<QLabel*>(u"Label10"_s);
+    ASSERT_TRUE(onePercent && start);
+    const QRect onePercentRect(onePercent->mapTo(out, QPoint(0, 0)), onePercent->size());
+    const QRect startRect(start->mapTo(out, QPoint(0, 0)), start->size());
+    EXPECT_FALSE(onePercentRect.intersects(startRect));
+    EXPECT_LT(centreOnPlot(onePercent), h);
+
+    // The axis titles show whole: each label as large as its picture, whose
+    // title leaves white at both of its ends.
+    for (const char* name : {"Pictprcent", "Pictprob"}) {
+        auto* title = child<QLabel>(out, name);
+        const QImage picture = title->pixmap().toImage();
+        ASSERT_FALSE(picture.isNull()) << name;
+        EXPECT_GE(title->width(), picture.width()) << name;
+        EXPECT_GE(title->height(), picture.height()) << name;
+        int first = -1, last = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128 && qGray(picture.pixel(x, y)) < 128) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+        EXPECT_GT(first, 0) << name;
+        EXPECT_LT(last, picture.height() - 1) << name;
+    }
+
+    // The legend: the samples' column stays in view beside the long names.
+    Grid* legend = out->grid3();
+    ASSERT_EQ(legend->rows(), 3);
+    EXPECT_EQ(legend->textMatrix(0, 0), u"1- Laboratory strainB"_s);
+    EXPECT_LE(legend->columnViewportPosition(1) + legend->columnWidth(1), legend->viewport()->width());
+    EXPECT_FALSE(legend->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ComparisonTest, TheRunDrawsTheGraphOnTheCommonScale)

@@ -1,5 +1,6 @@
-// The relative toxicity window on its own: the line list and its editing,
-// the checks of the option boxes, the couplings of the options, the order
+// The relative toxicity window on its own: the line list and its editing
+// (also under the mouse, on the list's fixed column), the checks and key
+// filters of the option boxes, the couplings of the options, the order
 // check of the line limits and the layout.
 
 #include "comparison/rtvinwindow.h"
@@ -10,16 +11,20 @@
 #include "shared/commandchannel.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/userinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +109,18 @@ protected:
         QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClick(focused, Qt::Key_Delete);
         QTest::keyClicks(focused, text);
+    }
+    // The window shown, with three lines listed through the add button's
+    // open dialogs; the last one is current.
+    void showThreeLines()
+    {
+        showActive();
+        for (const QString& f : {u"/d/first.zem"_s, u"/d/second.zem"_s, u"/d/third.zem"_s})
+            prompts->push(Reply::file(f));
+        prompts->push(Reply::cancel());
+        QTest::mouseClick(child<QToolButton>("Command1"), Qt::LeftButton);
+        ASSERT_EQ(column(1), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+        ASSERT_EQ(child<Grid>("Grid1")->currentRow(), 3);
     }
     bool lineButtonsEnabled()
     {
@@ -381,4 +398,105 @@ TEST_F(RtvinWindowTest, LayoutFollowsTheWindowSize)
     w->hide();
 }
 
+// With the third line current, a click on line 1's number makes line 1 the
+// selected line, shown selected on its name: Remove removes line 1.
+TEST_F(RtvinWindowTest, RemoveActsOnTheLineWhoseNumberWasClicked)
+{
+    showThreeLines();
+    Grid* g = child<Grid>("Grid1");
+    mouseOnCell(*g, 1, 0, Mouse::Click);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 1);
+    ASSERT_EQ(g->selectedItems().size(), 1);
+    EXPECT_EQ(g->selectedItems().front(), g->item(1, 1)); // the selected line is seen
+    EXPECT_EQ(child<QToolButton>("Command6")->toolTip(), u"Remove first"_s);
+    QTest::mouseClick(child<QToolButton>("Command6"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{u"second"_s, u"third"_s}));
+}
+
+// A click on line 2's number, then Rename: line 2 gets the new name.
+TEST_F(RtvinWindowTest, RenameActsOnTheLineWhoseNumberWasClicked)
+{
+    showThreeLines();
+    Grid* g = child<Grid>("Grid1");
+    mouseOnCell(*g, 2, 0, Mouse::Click);
+    EXPECT_EQ(child<QToolButton>("Command9")->toolTip(), u"Rename second"_s);
+    prompts->push(Reply::text(u"renamed"_s));
+    QTest::mouseClick(child<QToolButton>("Command9"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{u"first"_s, u"renamed"_s, u"third"_s}));
+}
+
+// Ctrl+V in an option box pastes nothing, whichever text the keyboard gives
+// the key: the box's filter lets only the listed keys through. The
+// abbreviation box, which takes any text, shows that the paste would have
+// arrived.
+TEST_F(RtvinWindowTest, CtrlVPastesNothingIntoTheOptionBoxes)
+{
+    showThreeLines();
+    QApplication::clipboard()->setText(u"-7abc"_s);
+    const auto pasteInto = [this](QLineEdit* box, CtrlText how) {
+        clickInto(box);
+        // An editable combo box holds the focus for its text box.
+        EXPECT_EQ(QApplication::focusWidget(), box->focusProxy() ? box->focusProxy() : box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        pressCtrlV(how);
+    };
+    for (const CtrlText how : {CtrlText::ControlCharacter, CtrlText::Letter}) {
+        SCOPED_TRACE(describe(how).toStdString());
+        QLineEdit* abbreviation = child<QComboBox>("Combo1")->lineEdit();
+        const QString typed = abbreviation->text();
+        pasteInto(abbreviation, how);
+        ASSERT_EQ(abbreviation->text(), typed + u"-7abc"_s);
+
+        for (const char* name : {"Text1", "Text4", "Text3", "Text2"}) {
+            SCOPED_TRACE(name);
+            auto* box = child<QLineEdit>(name);
+            const QString before = box->text();
+            pasteInto(box, how);
+            EXPECT_EQ(box->text(), before);
+        }
+    }
+}
+
 } // namespace
+
+namespace {
+
+// The right edge of a label's caption, as its font draws it from the
+// label's left edge, in its parent's coordinates.
+double captionRight(const QLabel* label, const QString& caption)
+{
+    return label->x() + QFontMetricsF(label->font()).horizontalAdvance(caption);
+}
+
+} // namespace
+
+TEST_F(RtvinWindowTest, CaptionsStayClearOfTheirBoxes)
+{
+    // Measured in the fonts in use: every caption the line-limit labels can
+    // take for the listed abbreviations ends before its box begins, and so
+    // do the labels themselves; "Compared with" ends before its list.
+    auto* from = child<QLabel>("Label6");
+    auto* to = child<QLabel>("Label5");
+    auto* fromBox = child<QLineEdit>("Text4");
+    auto* toBox = child<QLineEdit>("Text3");
+    for (const QString& a : items("Combo1")) {
+        EXPECT_LT(captionRight(from, u"From "_s + a), fromBox->x()) << a.toStdString();
+        EXPECT_LT(captionRight(to, u"To "_s + a), toBox->x()) << a.toStdString();
+    }
+    EXPECT_LE(from->geometry().right(), fromBox->x());
+    EXPECT_LE(to->geometry().right(), toBox->x());
+    // Each line-limit label stands above its box's top, as laid out.
+    EXPECT_EQ(from->y(), twipsToPixels(300));
+    EXPECT_LT(from->y(), fromBox->y());
+
+    for (const auto& [label, list] : {std::pair{"Label7", "Combo3"}, std::pair{"Label8", "Combo4"}}) {
+        auto* l = child<QLabel>(label);
+        auto* c = child<QComboBox>(list);
+        EXPECT_EQ(l->text(), u"Compared with"_s);
+        EXPECT_LT(captionRight(l, l->text()), c->x()) << label;
+        EXPECT_GE(l->width(), std::ceil(QFontMetricsF(l->font()).horizontalAdvance(l->text()))) << label;
+        EXPECT_LE(c->geometry().right(), c->parentWidget()->width()) << list;
+    }
+    EXPECT_LT(captionRight(child<QLabel>("Label2"), u"Abbreviation"_s), child<QComboBox>("Combo1")->x());
+}
