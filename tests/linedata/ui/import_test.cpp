@@ -498,6 +498,12 @@ TEST_F(ImportTest, WorkbookImportInEachFormat)
         EXPECT_EQ(child<QLabel>(dialog, "Label2")->text(),
                   u"Target file must contains 3 columns, i.e.\nCon., Total and Responded"_s);
         child<QCheckBox>(dialog, "Check1")->setChecked(true);
+        // After each tick: whether the sheet is hidden and the timer runs.
+        auto* timer = main->findChild<QTimer*>(u"Timer1"_s);
+        QList<std::pair<bool, bool>> afterTicks;
+        const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, main, [&] {
+            afterTicks.append({grid1()->isHidden(), timer->isActive()});
+        });
         child<QPushButton>(dialog, "Command1")->click();
         EXPECT_EQ(shared().importState.ExcelSheetName, u"Sheet1"_s);
         EXPECT_TRUE(shared().importState.ExcelHeaderRow);
@@ -505,6 +511,10 @@ TEST_F(ImportTest, WorkbookImportInEachFormat)
         EXPECT_TRUE(main->excelImportRunning()) << name;
         EXPECT_TRUE(grid1()->isHidden()) << name; // hidden while the rows come in
         ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000)) << name;
+        QObject::disconnect(watch);
+        // Rows 2 and 3 were read with the sheet hidden and the timer keeping
+        // its beat; the tick at row 4 ended the import.
+        EXPECT_EQ(afterTicks, (QList<std::pair<bool, bool>>{{true, true}, {true, true}, {false, false}})) << name;
 
         // Rows 2 and 3 (a responded count "12" with a line break) come in;
         // row 4 has an empty cell among filled ones.

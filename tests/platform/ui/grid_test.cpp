@@ -110,6 +110,9 @@ TEST(GridCells, ChangesReachTheViewWithWhatItDraws)
     const Case cases[] = {
         {"text", [&] { g.setTextMatrix(1, 2, QStringLiteral("12.5")); }, Qt::DisplayRole, QStringLiteral("12.5")},
         {"back", [&] { g.setCellBackColor(1, 2, red); }, Qt::BackgroundRole, QBrush(red)},
+        {"back see-through", [&] { g.setCellBackColor(1, 2, QColor(0, 0, 255, 128)); }, Qt::BackgroundRole,
+         QBrush(QColor(0, 0, 255, 128))},
+        {"back again", [&] { g.setCellBackColor(1, 2, red); }, Qt::BackgroundRole, QBrush(red)},
         {"fore", [&] { g.setCellForeColor(1, 2, red); }, Qt::ForegroundRole, QBrush(red)},
         {"fore taken away", [&] { g.setCellForeColor(1, 2, QColor()); }, Qt::ForegroundRole, QVariant()},
         {"text emptied", [&] { g.setTextMatrix(1, 2, QString()); }, Qt::DisplayRole, QString()},
@@ -130,6 +133,42 @@ TEST(GridCells, ChangesReachTheViewWithWhatItDraws)
     EXPECT_EQ(g.textMatrix(1, 2), QString());
     EXPECT_EQ(g.cellBackColor(1, 2), red);
     EXPECT_FALSE(g.cellForeColor(1, 2).isValid());
+}
+
+// Cells written in one go: the views hear nothing while the batch lives,
+// then once of the whole grid; an inner batch leaves the telling to the
+// outer one. What the cells hold is there at once.
+TEST(GridCells, CellsWrittenInOneGoTellTheViewsOnceAtTheEnd)
+{
+    Grid g;
+    g.setRows(4);
+    g.setCols(3);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    const QColor green(200, 255, 200);
+    QSignalSpy told(g.model(), &QAbstractItemModel::dataChanged);
+    {
+        const Grid::Batch outer(g);
+        {
+            const Grid::Batch inner(g);
+            for (int r = 1; r < 4; ++r) {
+                g.setTextMatrix(r, 1, QString::number(r));
+                g.setCellBackColor(r, 2, green);
+            }
+        }
+        EXPECT_EQ(told.count(), 0);
+        EXPECT_EQ(g.textMatrix(3, 1), QStringLiteral("3"));
+        EXPECT_EQ(g.cellBackColor(2, 2), green);
+    }
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).value<QModelIndex>(), g.model()->index(0, 0));
+    EXPECT_EQ(told.at(0).at(1).value<QModelIndex>(), g.model()->index(3, 2));
+    EXPECT_EQ(drawnBack(g, 2, 2), green);
+    EXPECT_EQ(drawnBack(g, 2, 0), g.palette().button().color()); // the fixed look
+    told.clear();
+    g.setTextMatrix(1, 1, QStringLiteral("x")); // outside a batch: told of the cell
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).value<QModelIndex>(), g.model()->index(1, 1));
 }
 
 } // namespace
