@@ -58,7 +58,11 @@ QString withTypeExtension(const QString& path, const QString& filter, int filter
     const qsizetype patternAt = 2 * static_cast<qsizetype>(std::max(filterIndex, 1)) - 1;
     if (patternAt >= parts.size())
         return path;
-    return path + patternExtension(parts.at(patternAt));
+    const QString extension = patternExtension(parts.at(patternAt));
+    // A name that ends in a dot ("trial.") takes the extension after it.
+    if (!extension.isEmpty() && path.endsWith(QLatin1Char('.')))
+        return path + extension.mid(1);
+    return path + extension;
 }
 
 bool fileNameTaken(const QString& path)
