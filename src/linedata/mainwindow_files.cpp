@@ -371,6 +371,7 @@ void MainWindow::CommandSave_Click()
         }
     }
 
+    catchUpImportCalcSheet(); // the rows of a running worksheet import in their order
     const LineOptions options = FileOptions::instance()->options();
     if (const auto error = WriteLineDataFile(FilePath, options, *Grid1, shared().infoSheet)) {
         FilePath = earlierPath;

@@ -524,6 +524,74 @@ TEST_F(ImportTest, WorkbookImportInEachFormat)
     }
 }
 
+// A long worksheet in no order of doses: while it runs, its rows are put in
+// order and the calculation sheet rebuilt only now and then; when it ends,
+// the data sheet holds every row in dose order (rows of one dose in their
+// worksheet order) and the calculation sheet pools them all.
+TEST_F(ImportTest, ALongWorksheetInNoOrderEndsSortedWithEveryRowPooled)
+{
+    struct Row {
+        int dose;
+        int total;
+        int responded;
+    };
+    std::vector<Row> rows;
+    std::mt19937 rng(16);
+    const int doses[] = {0, 1, 2, 4, 8, 16};
+    for (int i = 0; i < 150; ++i) {
+        const int dose = doses[rng() % 6];
+        rows.push_back({dose, 20, static_cast<int>(1 + (dose + i) % 18)});
+    }
+    QByteArray table;
+    for (const Row& r : rows)
+        table += QStringLiteral("<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"%1\"/>"
+                                "<table:table-cell office:value-type=\"float\" office:value=\"%2\"/>"
+                                "<table:table-cell office:value-type=\"float\" office:value=\"%3\"/>"
+                                "</table:table-row>")
+                     .arg(r.dose).arg(r.total).arg(r.responded).toUtf8();
+    const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1">)"
+        + table + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+    const QString book = dir.filePath(u"shuffled.ods"_s);
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(book).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : {std::pair{"mimetype", &mimetype}, std::pair{"content.xml", &content}})
+        ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, bytes->constData(), bytes->size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    layOutLine(1, false);
+    importWorkbook(book, u"Sheet1"_s, false);
+    EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+
+    std::vector<Row> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) { return a.dose < b.dose; });
+    QStringList expectedDoses, expectedResponses;
+    for (const Row& r : sorted) {
+        expectedDoses << QString::number(r.dose);
+        expectedResponses << QString::number(100.0 * r.responded / r.total, 'f', 3);
+    }
+    EXPECT_EQ(column(1), expectedDoses);
+    EXPECT_EQ(column(4), expectedResponses);
+
+    // One calculation row per dose, the control first: the summed totals
+    // and the pooled response (responded over total).
+    Grid* calc = child<Grid>(main, "Grid2");
+    ASSERT_EQ(calc->rows(), 7);
+    for (int k = 0; k < 6; ++k) {
+        int total = 0, responded = 0;
+        for (const Row& r : rows)
+            if (r.dose == doses[k]) {
+                total += r.total;
+                responded += r.responded;
+            }
+        EXPECT_EQ(calc->textMatrix(k + 1, 0), QString::number(doses[k]));
+        EXPECT_EQ(calc->textMatrix(k + 1, 1), QString::number(total)) << doses[k];
+        EXPECT_EQ(calc->textMatrix(k + 1, 2), QString::number(100.0 * responded / total, 'f', 3)) << doses[k];
+    }
+    EXPECT_FALSE(grid1()->isHidden());
+}
+
 TEST_F(ImportTest, WorkbookImportEndsAndErrors)
 {
     const QString sample = workbookFixture("sample.xlsx");
