@@ -7,8 +7,9 @@
 //                              program before and after one open
 //   BM_SaveFile/20000          Save of that line over its file
 //   BM_TextImport/10000        a text file of 10,000 records into an empty line
-//   BM_WorksheetImport/2000    a 2,000-row worksheet, its ticks run back to
-//                              back: the work beside the 10 ms timer
+//   BM_WorksheetImport/N       a 2,000- and a 20,000-row worksheet, its ticks
+//                              run back to back: the work beside the 10 ms
+//                              timer, in all and per row (per_row)
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
 // dose 0) in random order, 20 individuals each.
@@ -311,6 +312,10 @@ void BM_WorksheetImport(benchmark::State& state)
         }
     }
     state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    // The work of one row beside the timer's wait: the same for 2,000 and
+    // 20,000 rows when the import grows linearly.
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(ticks),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     checkNoPrompt(state);
 }
 
@@ -319,7 +324,7 @@ void BM_WorksheetImport(benchmark::State& state)
 BENCHMARK(BM_OpenFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorksheetImport)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorksheetImport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
