@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,26 @@ QPixmap backArrowPixmap(int size, double outlineWidth)
     p.setPen(QPen(QColor(20, 80, 25), outlineWidth * 64.0 / size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(arrow);
     return pm;
+}
+
+QPixmap keptPixmap(const QString& key, const std::function<QPixmap()>& draw)
+{
+    // Never destroyed: a pixmap must not outlive the application object
+    // that a static's destructor would run after.
+    static auto* kept = new QHash<QString, QPixmap>();
+    auto it = kept->constFind(key);
+    if (it == kept->constEnd())
+        it = kept->insert(key, draw());
+    return *it;
+}
+
+QIcon keptIcon(const QString& key, const std::function<QIcon()>& draw)
+{
+    static auto* kept = new QHash<QString, QIcon>();
+    auto it = kept->constFind(key);
+    if (it == kept->constEnd())
+        it = kept->insert(key, draw());
+    return *it;
 }
 
 } // namespace zem
