@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
-  libzip-dev libfreexl-dev
+  libzip-dev libfreexl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

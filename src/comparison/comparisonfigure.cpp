@@ -1,7 +1,8 @@
 #include "comparison/comparisonfigure.h"
 
-#include "comparison/linelook.h"
+#include "comparison/palette.h"
 #include "platform/numbertext.h"
+#include "platform/twips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -33,7 +34,7 @@ ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& in, double pag
     a.scale = comparisonPrintScale(in, pageWidth, pageHeight);
     a.top = 800;
     a.left = std::nearbyint((pageWidth - a.scale * (in.legendWidth + in.plotWidth)) / 2);
-    a.linePen = 1;
+    a.pixel = a.scale * pixelsToTwips(1);
     a.font = figureFont(8);
     a.tickLength = 50;
     a.percentLeftOffset = -450;
@@ -61,7 +62,7 @@ ComparisonSurface comparisonCanvasSurface()
     a.scale = kCanvasScale;
     a.left = 1000;
     a.top = 200;
-    a.linePen = 1;
+    a.pixel = kCanvasScale * pixelsToTwips(1);
     a.font = figureFont(12);
     a.tickLength = 50;
     a.percentLeftOffset = -450;
@@ -96,7 +97,7 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen(base, 0));
+    painter.setPen(figurePen(base, kScreenLinePixels, a.pixel));
     drawFigureAxes(painter, in, a, Ws, Hs);
 
     // Text by its top-left corner, in a colour.
@@ -107,8 +108,9 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
         painter.setPen(color);
         painter.drawText(QPointF(left, top + QFontMetricsF(font).ascent()), t);
     };
-    const auto line = [&painter](QPointF p, QPointF q, const QColor& color, int style) {
-        painter.setPen(linePen(color, style));
+    // Lines keep their screen width, dashes and gaps at the figure's scale.
+    const auto line = [&painter, &a](QPointF p, QPointF q, const QColor& color, int style) {
+        painter.setPen(figurePen(color, kScreenLinePixels, a.pixel, lineStylePen(style)));
         painter.drawLine(p, q);
     };
 
@@ -126,6 +128,10 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
     const auto colourOf = [&](const ComparedLine& l) {
         return in.allBlack || !l.color.isValid() ? base : l.color;
     };
+    // The lines, their numbers and LD marks are the plot's contents: kept
+    // inside its frame, as on screen.
+    painter.save();
+    clipToFrame(painter, L, T, Ws, Hs);
     for (std::size_t k = 1; k < in.coordinates.size() && k <= in.lines.size(); ++k) {
         const ComparedLine& l = in.lines[k - 1];
         const QColor color = colourOf(l);
@@ -148,6 +154,7 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
                 text(surface.numberFont, corner.x() + 30, B - surface.ldValueTop, l.ldText, color);
         }
     }
+    painter.restore();
 
     // The legend: a sample of each line and its number and name.
     for (std::size_t k = 1; k <= in.lines.size(); ++k) {

@@ -1,4 +1,5 @@
 #include "comparison/customlinedialog.h"
+#include "platform/desktop.h"
 
 #include "comparison/linelook.h"
 #include "comparison/palette.h"
@@ -178,6 +179,7 @@ FormCustomLine::FormCustomLine(QWidget* parent)
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    installDialogKeys(this, m_command2, m_command3);
 
     // The command channel.
     m_textMsg = new QLineEdit(this);

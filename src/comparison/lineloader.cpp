@@ -97,19 +97,23 @@ void LoadVersion1LineFile(const QString& path)
         return;
     }
     const bool twoValues = file.options.InputDataType != 2;
+    // A line past the most entries a line holds is refused whole rather
+    // than compared on part of its data; the entries it would keep are
+    // counted before any goes into the sheet.
+    EntryBoxes layout;
+    layout.inputDataType = file.options.InputDataType;
+    layout.controlBoxShown = shared().dataSheetLayout.ControlPerTreatmentMode;
+    layout.factorName = shared().lineLabels.FactorName;
+    if (version1KeptEntries(file, layout, MaxLineEntries) > MaxLineEntries) {
+        failAndClear(QStringLiteral("The file holds more than 32,765 entries, the most a line can hold."));
+        return;
+    }
     // Each replicate through the main window's own validation; a refused
     // entry is left out and the reading goes on.
-    // A line past the most entries a line holds is refused whole rather
-    // than compared on part of its data.
-    int taken = 0;
     std::optional<QString> stop;
     auto add = [&](const TextBlock& block, int firstRow) -> std::optional<QString> {
         const Version1Conversion conversion =
             version1Entries(block, firstRow, twoValues, [&](const Version1Entry& entry) {
-                if (++taken > MaxLineEntries) {
-                    stop = QStringLiteral("The file holds more than 32,765 entries, the most a line can hold.");
-                    return false;
-                }
                 dose->setText(entry.dose);
                 value1->setText(entry.value1);
                 value2->setText(entry.value2);

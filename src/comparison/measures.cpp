@@ -65,10 +65,10 @@ namespace {
 DoseText doseText(double logDose, double factor)
 {
     DoseText out;
-    const double d = std::pow(10.0, logDose) / factor;
-    if (!std::isfinite(d) || !(d > 0))
+    const std::optional<double> d = shownDose(std::pow(10.0, logDose) / factor);
+    if (!d)
         return out;
-    out.text = formatDoseByMagnitude(d);
+    out.text = formatDoseByMagnitude(*d);
     const std::optional<double> shown = readNumber(out.text);
     if (!shown || *shown == 0) {
         out.text.clear();
@@ -102,18 +102,41 @@ std::optional<DoseLimits> comparisonLimits(const FittedLine& line, double m)
 
 QString sortKey(double ld)
 {
+    if (!(ld > 0))
+        return QString();
     return formatPattern(std::pow(ld, 0.01), u"0.000000000000"_s);
 }
 
-int referenceRow(int chosenIndex, int itemCount, const QString& chosenText, const QStringList& names)
+bool ldKeyLess(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return !a.isEmpty() && b.isEmpty();
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+int referenceRow(int chosenIndex, int itemCount, const QString& chosenText, const QStringList& names,
+                 const std::vector<bool>& hasLd)
 {
     const int rows = static_cast<int>(names.size());
     if (rows == 0 || chosenIndex < 0)
         return 0;
-    if (chosenIndex == 0)
-        return 1;
-    if (chosenIndex == itemCount - 1)
-        return rows;
+    const auto withLd = [&hasLd](int k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        return i < hasLd.size() && hasLd[i];
+    };
+    // By position: the first or the last line that has an LD.
+    if (chosenIndex == 0) {
+        for (int k = 1; k <= rows; ++k)
+            if (withLd(k))
+                return k;
+        return 0;
+    }
+    if (chosenIndex == itemCount - 1) {
+        for (int k = rows; k >= 1; --k)
+            if (withLd(k))
+                return k;
+        return 0;
+    }
     int row = 0;
     for (int k = 1; k <= rows; ++k)
         if (names.at(k - 1) == chosenText)

@@ -60,14 +60,21 @@ struct DoseLimits {
 };
 std::optional<DoseLimits> comparisonLimits(const FittedLine& line, double m);
 
-// The sort key of an LD: LD^0.01 with twelve decimals.
+// The sort key of an LD: LD^0.01 with twelve decimals; empty for a line
+// without an LD (0 stands for none).
 QString sortKey(double ld);
+
+// The order of the comparison's rows: ascending key text, case ignored, and
+// every line without an LD (empty key) after all lines with one.
+bool ldKeyLess(const QString& a, const QString& b);
 
 // The reference row (1..rowCount) chosen in a reference list whose items are
 // the first-line entry, the line names and the last-line entry: the first
-// item is row 1, the last item row rowCount, any other item the last row
-// whose name equals its text. 0 when no row is chosen.
-int referenceRow(int chosenIndex, int itemCount, const QString& chosenText, const QStringList& names);
+// item is the first row that has an LD, the last item the last row that has
+// one, any other item the last row whose name equals its text. 0 when no
+// row is chosen. `hasLd` holds one flag per row.
+int referenceRow(int chosenIndex, int itemCount, const QString& chosenText, const QStringList& names,
+                 const std::vector<bool>& hasLd);
 
 // Marks of overlapping limits: marks[j][i] is true when row j gets "*" in
 // the column of line i. Rows are in ascending LD order; a line without

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,16 @@ struct LineRow {
 };
 
 QString optionalText(const std::optional<double>& v) { return v ? plainText(*v) : QString(); }
+
+// Whether a graph end at the scaled log dose is a dose within the number
+// range (neither beyond it nor too small to tell from 0).
+bool graphEndInRange(const FittedLine& line, const std::optional<double>& logDose)
+{
+    if (!logDose)
+        return false;
+    const double dose = std::pow(10.0, *logDose) / line.DoseScaleFactor;
+    return std::isfinite(dose) && dose >= std::numeric_limits<double>::min();
+}
 
 } // namespace
 
@@ -125,10 +136,8 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
         g1->setTextMatrix(0, c, layout.headers.at(c));
         g1->setCellAlignment(0, c, Qt::AlignCenter);
     }
-    for (int c : cols.SignificanceColumns) {
+    for (int c : cols.SignificanceColumns)
         g1->setColWidthTwips(c, 300);
-        g1->setColAlignment(c, Qt::AlignCenter);
-    }
     if (cols.RrColumn >= 0)
         g1->setColWidthTwips(cols.RrColumn, 600);
     g1->setColWidthTwips(cols.SortKeyColumn, 0);
@@ -144,9 +153,8 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     std::vector<double> extras;
     for (const QString& t : o.extraTexts)
         extras.push_back(readNumber(t).value_or(0));
-    // The options of the graph follow this run's measure.
-    out->check1()->setText(a + o.sortedText);
-    out->check2()->setText(a + o.sortedText + u" values"_s);
+    // The graph's options carry the captions this window gave them last.
+    applyResultsCaptions(out);
 
     QString rememberedUnit;
     std::vector<LineRow> rows;
@@ -198,9 +206,14 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
             const std::optional<double> mj = logDoseForPercent(line, extras[j]);
             row.cells[cols.ExtraLdColumns.at(static_cast<int>(j))] = mj ? doseTextAtLogDose(line, *mj).text : QString();
         }
+        // A line is drawn between its ends only when both are doses within
+        // the number range; its LD mark only when it has an LD.
         row.logFrom = logDoseForPercent(line, from);
         row.logTo = logDoseForPercent(line, to);
-        row.logSorted = m;
+        if (!graphEndInRange(line, row.logFrom) || !graphEndInRange(line, row.logTo))
+            row.logFrom = row.logTo = std::nullopt;
+        if (ld.defined)
+            row.logSorted = m;
         row.factor = line.DoseScaleFactor;
         row.key = sortKey(row.ld);
         row.cells[cols.SortKeyColumn] = row.key;
@@ -217,9 +230,9 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
         graph.LineStyles[k - 1] = defaultLineStyle(k);
     }
 
-    std::stable_sort(rows.begin(), rows.end(), [](const LineRow& x, const LineRow& y) {
-        return x.key.compare(y.key, Qt::CaseInsensitive) < 0;
-    });
+    // Lines without an LD go after all the others.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const LineRow& x, const LineRow& y) { return ldKeyLess(x.key, y.key); });
 
     // The common dose scale: the largest of the lines' factors.
     double common = rows.empty() ? 1 : rows.front().factor;
@@ -243,6 +256,7 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     std::optional<double> lo, hi;
     std::vector<std::optional<DoseLimits>> limits;
     QStringList names;
+    std::vector<bool> hasLd;
     for (int k = 1; k <= lineCount; ++k) {
         LineRow& r = rows[static_cast<std::size_t>(k - 1)];
         r.cells[0] = QString::number(k);
@@ -271,11 +285,14 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
         }
         limits.push_back(r.limits);
         names << r.cells.at(1);
+        hasLd.push_back(r.ld > 0);
     }
     graph.GraphLogMin = lo.value_or(0);
     graph.GraphLogMax = raiseToWhole(hi.value_or(0));
 
-    // The measures, each when chosen.
+    // The measures, each when chosen. Every significance cell is centred.
+    for (int c : cols.SignificanceColumns)
+        g1->setColAlignment(c, Qt::AlignCenter);
     if (!cols.SignificanceColumns.isEmpty()) {
         const auto marks = overlapMarks(limits);
         for (int j = 0; j < lineCount; ++j)
@@ -285,7 +302,7 @@ bool RtvinWindow::runLines(RtvoutWindow* out, int lineCount, QStringList* mismat
     }
     QString caption;
     auto reference = [&](QComboBox* chooser) {
-        const int row = referenceRow(chooser->currentIndex(), chooser->count(), chooser->currentText(), names);
+        const int row = referenceRow(chooser->currentIndex(), chooser->count(), chooser->currentText(), names, hasLd);
         const double ref = row > 0 ? rows[static_cast<std::size_t>(row - 1)].ld : 0;
         const QString refName = row > 0 ? names.at(row - 1) : QString();
         return std::make_pair(ref, refName);

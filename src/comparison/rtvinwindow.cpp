@@ -14,12 +14,14 @@
 #include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "tools/entrybox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -64,22 +66,35 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(26, 26));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 
 QString invalidValue() { return u"invaled value!"_s; }
 
-// Only these characters reach a box; keys without text (Backspace, arrows,
-// Tab, Delete) always do.
+// A label and the list beside it in a frame: the label as wide as its
+// caption in its font, the list from 105 twips right of it to 150 twips
+// short of the frame's right edge.
+void placeBesideLabel(QLabel* label, QWidget* list)
+{
+    const int gap = twipsToPixels(105);
+    const int textWidth = std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+    label->resize(textWidth, label->height());
+    const int left = label->x() + textWidth + gap;
+    const int right = list->parentWidget()->width() - twipsToPixels(150);
+    list->setGeometry(left, list->y(), std::max(list->minimumSizeHint().width(), right - left), list->height());
+}
+
+// Only the digits, Backspace and these characters reach a box: every other
+// typed character is dropped, the control characters of Ctrl shortcuts (a
+// paste among them) included. Keys that type nothing (arrows, Tab, Delete)
+// always reach it.
 bool keyDropped(const QKeyEvent* key, const QString& allowed)
 {
-    const QString t = key->text();
-    if (t.isEmpty() || key->key() == Qt::Key_Backspace)
+    const QChar c = tools::typedCharacter(key);
+    if (c.isNull() || c == QChar(8))
         return false;
-    for (const QChar c : t)
-        if (!c.isDigit() && !allowed.contains(c) && c.isPrint())
-            return true;
-    return false;
+    return !(c >= u'0' && c <= u'9') && !allowed.contains(c);
 }
 
 } // namespace
@@ -159,18 +174,24 @@ void RtvinWindow::buildControls()
 
     m_frame6 = make<QGroupBox>(this, u"Frame6"_s, 5100, 600, 2490, 840);
     m_frame6->setTitle(u"Llines limits"_s);
-    m_label6 = make<QLabel>(m_frame6, u"Label6"_s, 75, 420, 690, 285);
+    // Each label stands above and left of its box and reaches no further
+    // than the box's left edge.
+    m_label6 = make<QLabel>(m_frame6, u"Label6"_s, 75, 300, 690, 240);
     m_label6->setText(u"From LD"_s);
     m_text4 = make<QLineEdit>(m_frame6, u"Text4"_s, 765, 420, 380, 285);
     m_text4->setMaxLength(2);
     m_text4->setText(u"20"_s);
-    m_label5 = make<QLabel>(m_frame6, u"Label5"_s, 1275, 420, 690, 285);
+    m_label5 = make<QLabel>(m_frame6, u"Label5"_s, 1275, 300, 690, 240);
     m_label5->setText(u"To LD"_s);
+    for (QLabel* l : {m_label6, m_label5})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text3 = make<QLineEdit>(m_frame6, u"Text3"_s, 1965, 420, 380, 285);
     m_text3->setMaxLength(2);
     m_text3->setText(u"80"_s);
 
     m_grid1 = make<Grid>(this, u"Grid1"_s, 75, 1500, 7740, 5490);
+    // One line of text a row: a long name or path is cut at its cell's edge.
+    m_grid1->setWordWrap(false);
     m_grid1->setCols(3);
     m_grid1->setRows(2);
     m_grid1->setFixedRows(1);
@@ -202,6 +223,7 @@ void RtvinWindow::buildControls()
     m_label7 = make<QLabel>(indexFrame, u"Label7"_s, 150, 600, 1300, 285);
     m_label7->setText(u"Compared with"_s);
     m_combo3 = make<QComboBox>(indexFrame, u"Combo3"_s, 1450, 570, 1350, 315);
+    placeBesideLabel(m_label7, m_combo3);
     auto* ratioFrame = make<QGroupBox>(m_frame4, u"Frame8"_s, 150, 2700, 2900, 1050);
     m_check5 = make<QCheckBox>(ratioFrame, u"Check5"_s, 150, 150, 2600, 285);
     m_check5->setText(u"Resistance Ratio (RR)"_s);
@@ -210,6 +232,7 @@ void RtvinWindow::buildControls()
     m_label8->setText(u"Compared with"_s);
     m_label8->setToolTip(u"Resistance ratio"_s);
     m_combo4 = make<QComboBox>(ratioFrame, u"Combo4"_s, 1450, 570, 1350, 315);
+    placeBesideLabel(m_label8, m_combo4);
 
     m_frame5 = make<QGroupBox>(m_frame3, u"Frame5"_s, 150, 4275, 3200, 840);
     m_frame5->setTitle(u"SLop"_s);
@@ -275,6 +298,28 @@ void RtvinWindow::buildControls()
                          static_cast<QWidget*>(m_text4), static_cast<QWidget*>(m_text2),
                          static_cast<QWidget*>(m_combo1->lineEdit())})
         box->installEventFilter(this);
+    // The combo box holds the focus for its line edit (it passes the focus
+    // events on to it directly), so leaving it is seen on the combo box.
+    m_combo1->installEventFilter(this);
+    // Typing stops at two characters; a longer text written by the program
+    // (the sorted percentage) stands whole and only shrinks.
+    for (QLineEdit* box : {m_text4, m_text3}) {
+        connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+            const int limit = std::max<int>(2, static_cast<int>(text.size()));
+            if (box->maxLength() == limit)
+                return;
+            const int cursor = box->cursorPosition();
+            box->setMaxLength(limit);
+            box->setCursorPosition(cursor);
+        });
+    }
+}
+
+void RtvinWindow::setLimitedText(QLineEdit* box, const QString& text)
+{
+    if (text.size() > box->maxLength())
+        box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
 }
 
 void RtvinWindow::setLineButtonsEnabled(bool enabled)
@@ -453,15 +498,23 @@ void RtvinWindow::Command15_Click() { ShowHelpPage(u"Hrtvin.htm"_s); }
 
 void RtvinWindow::relabelResultsOptions(const QString& valuesWord)
 {
-    // The relative results window's options follow the measure; the run
-    // writes them again for its own window.
+    // The relative results window's options follow the measure; each run
+    // gives them again to its own window.
     auto* out = qobject_cast<RtvoutWindow*>(existingWindow(u"Rtvout"_s));
-    if (!out)
-        return;
     const QString a = abbreviation();
     const QString t = m_text1->text();
-    out->check1()->setText(a + u" "_s + t);
-    out->check2()->setText(a + u" "_s + t + valuesWord);
+    m_resultsCheck1Caption = a + u" "_s + t;
+    m_resultsCheck2Caption = a + u" "_s + t + valuesWord;
+    if (out)
+        applyResultsCaptions(out);
+}
+
+void RtvinWindow::applyResultsCaptions(RtvoutWindow* out) const
+{
+    if (m_resultsCheck1Caption.isEmpty())
+        return;
+    out->check1()->setText(m_resultsCheck1Caption);
+    out->check2()->setText(m_resultsCheck2Caption);
 }
 
 void RtvinWindow::Combo1_LostFocus()
@@ -507,7 +560,7 @@ bool RtvinWindow::Text1_LostFocus()
     InputErrorFlag = 0;
     m_frame4->setTitle(u"Sorted "_s + a + u" ("_s + t + u")"_s);
     if (readNumber(m_text3->text()).value_or(0) < v) {
-        m_text3->setText(t);
+        setLimitedText(m_text3, t);
         QPalette pal = m_text3->palette();
         pal.setColor(QPalette::Text, QColor(255, 0, 0));
         m_text3->setPalette(pal);
@@ -536,7 +589,7 @@ bool RtvinWindow::checkLineLimit(QLineEdit* box, bool whole)
         return false;
     const double read = *readNumber(box->text());
     const double v = whole ? std::nearbyint(read) : read;
-    box->setText(plainText(v));
+    setLimitedText(box, plainText(v));
     if (v < 1 || v > 99) {
         showMessage(this, abbreviation() + u" value of Line limits msut be between 1 and 99"_s);
         focusIfVisible(box);
@@ -588,6 +641,15 @@ void RtvinWindow::Check5_Click() { m_combo4->setEnabled(m_check5->isChecked()); 
 
 bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_combo1 && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_unloaded && !m_leaving) {
+            m_leaving = true;
+            Combo1_LostFocus();
+            m_leaving = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);
@@ -619,9 +681,7 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || m_unloaded || m_leaving)
             break;
         m_leaving = true;
-        if (box == m_combo1->lineEdit())
-            Combo1_LostFocus();
-        else if (box == m_text1)
+        if (box == m_text1)
             Text1_LostFocus();
         else if (box == m_text4)
             Text4_LostFocus();

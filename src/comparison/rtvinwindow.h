@@ -94,6 +94,12 @@ private:
     // taken as a whole number.
     bool checkLineLimit(QLineEdit* box, bool whole);
     void relabelResultsOptions(const QString& valuesWord);
+    // Gives the relative results window's LD options the captions this
+    // window gave them last (none yet: their own).
+    void applyResultsCaptions(RtvoutWindow* out) const;
+    // Writes a text into the From or To box: the boxes' two-character
+    // limit holds for typing only.
+    static void setLimitedText(QLineEdit* box, const QString& text);
     QString abbreviation() const;
 
     // The run (rtvinrun.cpp).
@@ -146,6 +152,9 @@ private:
     QProgressBar* m_bar1 = nullptr;
     QLineEdit* m_textMsg = nullptr;
     QTimer* m_timer1 = nullptr;
+
+    QString m_resultsCheck1Caption;
+    QString m_resultsCheck2Caption;
 
     bool m_arranging = false;
     bool m_unloaded = false;

@@ -28,7 +28,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -113,10 +115,14 @@ void RtvoutWindow::LayoutGraphAxes()
     in.comboCyclesText = m_comboCycles->currentText();
     const QFont values = valueFont();
     bool tooWide = false;
-    // The decade values are measured in their own font, the scale labels in
-    // the plot's.
+    // The decade values are measured in their own font.
     g.axes = LayoutComparisonAxes(in, [&](const QString& caption) { return labelSizeTwips(values, caption); },
                                   &tooWide);
+    // The percent and probit labels are centred on their heights by their
+    // own size, in the plot's font.
+    const QFont scale = m_picture1->font();
+    LayoutProbitAxisLabels(g.axes, in.picture3Height,
+                           [&](const QString& caption) { return labelSizeTwips(scale, caption); });
     if (tooWide && !scaleWarningShown()) {
         setScaleWarningShown(true);
         showMessage(this, scaleTooWideMessage());
@@ -253,6 +259,8 @@ void RtvoutWindow::DrawGraphLines()
         m_grid3->setCellPicture(k - 1, 1, sample);
     }
 
+    keepLegendSamplesInView();
+
     // The last line's row is current; its name goes into the tool tip.
     {
         const QSignalBlocker block(m_grid3);
@@ -261,6 +269,19 @@ void RtvoutWindow::DrawGraphLines()
     Grid3_EnterCell();
     if (n > 0)
         m_grid1->setCurrentCell(n, 1);
+}
+
+void RtvoutWindow::keepLegendSamplesInView()
+{
+    // The names' column takes no more than the legend leaves beside the
+    // samples: a longer name is cut, and the samples never scroll out of
+    // view.
+    QSize room = m_grid3->maximumViewportSize();
+    if (m_grid3->verticalHeader()->length() > room.height())
+        room.rwidth() -= m_grid3->verticalScrollBar()->sizeHint().width();
+    const double names = std::floor(pixelsToTwips(room.width()) - m_grid3->colWidthTwips(1));
+    if (names > 0 && m_grid3->colWidthTwips(0) > names)
+        m_grid3->setColWidthTwips(0, names);
 }
 
 void RtvoutWindow::Grid3_EnterCell()

@@ -61,6 +61,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 
@@ -333,6 +334,14 @@ void RtvoutWindow::applyLayout(bool redraw)
     const auto onPage = [dx, dy](QWidget* w, const TwipsRect& r) {
         place(w, {r.left - dx, std::max(r.top - dy, 45.0), r.width, r.height});
     };
+    // The graph's parts keep their places relative to one another (the
+    // percent strip 75 twips above the plot, so its labels stand at their
+    // probits' heights): all move up by the captions' height, or less when
+    // the strip, the highest of them, would leave the page.
+    const double graphDy = std::min(dy, l.Picture3.top);
+    const auto onGraph = [dx, graphDy](QWidget* w, const TwipsRect& r) {
+        place(w, {r.left - dx, r.top - graphDy, r.width, r.height});
+    };
     const int captionsWidth = m_tab1->tabBar()->sizeHint().width();
     m_image1->setGeometry(QRect(QPoint(captionsWidth + twipsToPixels(150), twipsToPixels(l.Image1.top)),
                                 twipsSize(l.Image1.width, l.Image1.height)));
@@ -345,21 +354,28 @@ void RtvoutWindow::applyLayout(bool redraw)
     onPage(m_grid2, l.Grid2);
     onPage(m_grid4, l.Grid4);
 
-    onPage(m_picture1, l.Picture1);
-    onPage(m_picture3, l.Picture3);
-    onPage(m_picture4, l.Picture4);
-    onPage(m_picture2, l.Picture2);
-    onPage(m_text2, l.Text2);
-    onPage(m_pictprcent, {l.Pictprcent.left, l.Picture1.top + l.Pictprcent.top, l.Pictprcent.width,
-                          l.Pictprcent.height});
-    onPage(m_pictprob, {l.Pictprob.left, l.Picture1.top + l.Pictprob.top, l.Pictprob.width, l.Pictprob.height});
-    onPage(m_comLineColor, l.ComLineColor);
-    onPage(m_checkLineBlack, l.CheckLineBlack);
-    onPage(m_checkLineNo, l.CheckLineNo);
-    onPage(m_grid3, l.Grid3);
-    onPage(m_picLines, l.PicLines);
-    onPage(m_frame1, l.Frame1);
-    onPage(m_frame2, l.Frame2);
+    onGraph(m_picture1, l.Picture1);
+    onGraph(m_picture3, l.Picture3);
+    onGraph(m_picture4, l.Picture4);
+    onGraph(m_picture2, l.Picture2);
+    onGraph(m_text2, l.Text2);
+    // An axis title takes its picture's size, so the whole title shows,
+    // centred on the plot's height.
+    const auto title = [&](QLabel* label, const TwipsRect& r) {
+        const QSize picture = label->pixmap().isNull() ? QSize() : label->pixmap().deviceIndependentSize().toSize();
+        const double width = picture.isEmpty() ? r.width : pixelsToTwips(picture.width());
+        const double height = picture.isEmpty() ? r.height : pixelsToTwips(picture.height());
+        onGraph(label, {r.left, l.Picture1.top + l.Picture1.height / 2 - height / 2, width, height});
+    };
+    title(m_pictprcent, l.Pictprcent);
+    title(m_pictprob, l.Pictprob);
+    onGraph(m_comLineColor, l.ComLineColor);
+    onGraph(m_checkLineBlack, l.CheckLineBlack);
+    onGraph(m_checkLineNo, l.CheckLineNo);
+    onGraph(m_grid3, l.Grid3);
+    onGraph(m_picLines, l.PicLines);
+    onGraph(m_frame1, l.Frame1);
+    onGraph(m_frame2, l.Frame2);
     m_picture1->raise();
 
     if (redraw)
@@ -412,8 +428,9 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
     m_backRequested = 0;
     if (QWidget* rtvin = existingWindow(u"rtvin"_s)) {
         // A window that was never shown (a run stopped on a failed line)
-        // leaves the relative toxicity window where it is.
-        if (m_everShown)
+        // hands over its design size, centred; a maximised relative
+        // toxicity window stays maximised then.
+        if (m_everShown || !rtvin->isMaximized())
             HandOverGeometry(*this, *rtvin);
         rtvin->show();
     }

@@ -131,6 +131,7 @@ private:
     void buildTablesPage(QWidget* page);
     void buildGraphPage(QWidget* page);
     void buildAxisLabels(); // rtvoutgraph.cpp
+    void keepLegendSamplesInView(); // rtvoutgraph.cpp
     void Form_Resize();
     void applyLayout(bool redraw = true);
     void Text1_Change();

@@ -1,4 +1,5 @@
 #include "linedata/changeoptions.h"
+#include "platform/desktop.h"
 
 #include "linedata/fileoptions.h"
 #include "linedata/mainwindow.h"
@@ -97,6 +98,7 @@ ChangeOptions::ChangeOptions(QWidget* parent)
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    installDialogKeys(this, Command1, Command2);
 }
 
 void ChangeOptions::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "linedata/exceloptions.h"
+#include "platform/desktop.h"
 
 #include "linedata/fileoptions.h"
 #include "platform/prompts.h"
@@ -68,6 +69,7 @@ FormExcelOptions::FormExcelOptions(QWidget* parent)
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    installDialogKeys(this, Command1, Command2);
 }
 
 void FormExcelOptions::ShowImportColumnsHint()

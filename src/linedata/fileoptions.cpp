@@ -1,4 +1,5 @@
 #include "fileoptions.h"
+#include "platform/desktop.h"
 
 #include "linedata/defaultsfile.h"
 #include "linedata/helpwindow.h"
@@ -317,6 +318,7 @@ void FileOptions::buildControls()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    installDialogKeys(this, nullptr, Command2);
     connect(Command3, &QPushButton::clicked, this, [this] { SaveDefaults(); });
     connect(Command5, &QPushButton::clicked, this, [this] { LoadDefaults(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });

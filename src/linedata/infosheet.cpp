@@ -1,4 +1,5 @@
 #include "infosheet.h"
+#include "platform/desktop.h"
 
 #include "platform/twips.h"
 #include "shared/records.h"
@@ -102,7 +103,7 @@ void LimitedLineEdit::setWholeText(const QString& text)
 // ---------------------------------------------------------------------------
 
 InfoSheetWindow::InfoSheetWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"Inf_form"_s);
@@ -164,6 +165,7 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     });
     connect(Command1, &QPushButton::clicked, this, &InfoSheetWindow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &InfoSheetWindow::Command2_Click);
+    installDialogKeys(this, nullptr, Command2);
     connect(Command3, &QPushButton::clicked, this, &InfoSheetWindow::Command3_Click);
 
     // Opening fills the boxes; each box whose text changes counts as edited.
@@ -238,9 +240,11 @@ bool InfoSheetWindow::eventFilter(QObject* watched, QEvent* event)
             if (key->key() == Qt::Key_Backspace)
                 return false;
             const QString text = key->text();
-            // Of the typed characters only digits are taken; keys that type
-            // nothing (arrows, Tab) keep their usual work.
-            if (!text.isEmpty() && !(text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128))
+            // Of the typed characters only digits are taken. Navigation keys
+            // keep their usual work: those that type nothing (arrows) and
+            // those whose text is a control character (Tab, Escape).
+            const bool typed = !text.isEmpty() && text.at(0).isPrint();
+            if (typed && !(text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128))
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

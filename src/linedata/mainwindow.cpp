@@ -16,6 +16,7 @@
 #include "statistics/criticalvalues.h"
 #include "statistics/formatting.h"
 #include "statistics/probitwindow.h"
+#include "tools/entrybox.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -81,10 +82,12 @@ protected:
     {
         if (onKeyDown && onKeyDown(event))
             return;
-        const QString typed = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && typed.size() == 1 && typed.at(0).isPrint() && !lets(typed.at(0)))
-            return; // refused silently
+        // Every key that types a character other than those listed is
+        // refused silently, the control characters of Ctrl shortcuts (a
+        // paste among them) included.
+        const QChar typed = tools::typedCharacter(event);
+        if (!typed.isNull() && !lets(typed))
+            return;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             return; // Enter does nothing to the text
         QLineEdit::keyPressEvent(event);
@@ -182,6 +185,13 @@ void MainWindow::buildToolbar()
     CommandProbit = pictureButton(this, "CommandProbit", ButtonPicture::Probit, u"Probit"_s, 7800, 0, 550, 550);
     Command1 = pictureButton(this, "Command1", ButtonPicture::FitLine, u"Fit line"_s, 8400, 0, 550, 550);
     Command15 = pictureButton(this, "Command15", ButtonPicture::Help, u"Help"_s, 9000, 0, 550, 550);
+
+    // The picture buttons of the toolbar take no keyboard focus, as on every
+    // desktop: a focus left on one of them would be pressed by the next Enter
+    // or Space meant for the entry boxes. (The entry row's buttons keep it.)
+    for (QToolButton* b : {CommandNew, CommandOpen, CommandSave, CommandImport, CommandChgangeOptions,
+                           CommandInf_form, CommandRelative, CommandControl, CommandProbit, Command1, Command15})
+        b->setFocusPolicy(Qt::NoFocus);
 
     CommandSave->setEnabled(false);
     CommandChgangeOptions->setEnabled(false);

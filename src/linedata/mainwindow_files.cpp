@@ -232,8 +232,9 @@ void MainWindow::ReadVersion1File(const QString& path, const QString& title)
     // One block, pair by pair, entry by entry, through the validation of
     // the bulk entry. A refused entry has shown its message and is left
     // out; an entry that cannot be converted at all stops the reading.
-    // A line holds no more entries than a data file can store: the
-    // conversion stops there, keeping the entries before.
+    // A line holds no more entries than a data file can store: a file whose
+    // kept entries go beyond that stops there, keeping the entries before.
+    const bool overLimit = version1KeptEntries(file, currentBoxes(), MaxLineEntries) > MaxLineEntries;
     bool full = false;
     auto convert = [&](const TextBlock& block, int firstRow, bool control) -> std::optional<QString> {
         if (full)
@@ -241,7 +242,7 @@ void MainWindow::ReadVersion1File(const QString& path, const QString& title)
         std::optional<QString> raised;
         const Version1Conversion conversion =
             version1Entries(block, firstRow, twoValues, [&](const Version1Entry& entry) {
-                if (Grid1->rows() - 2 >= MaxLineEntries) {
+                if (overLimit && Grid1->rows() - 2 >= MaxLineEntries) {
                     full = true;
                     return false;
                 }

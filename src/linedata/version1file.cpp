@@ -270,6 +270,35 @@ Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool tw
     return result;
 }
 
+int version1KeptEntries(const Version1File& file, const EntryBoxes& boxes, int limit)
+{
+    const bool twoValues = boxes.inputDataType != 2;
+    int kept = 0;
+    bool unreadable = false;
+    auto count = [&](const TextBlock& block, int firstRow, bool control) {
+        EntryBoxes entryBoxes = boxes;
+        entryBoxes.controlTicked = control;
+        const Version1Conversion conversion =
+            version1Entries(block, firstRow, twoValues, [&](const Version1Entry& entry) {
+                entryBoxes.dose = entry.dose;
+                entryBoxes.value1 = entry.value1;
+                entryBoxes.value2 = entry.value2;
+                try {
+                    if (checkBulkEntry(entryBoxes).accepted)
+                        ++kept;
+                } catch (const EntryConversionError&) {
+                    unreadable = true;
+                }
+                return !unreadable && kept <= limit;
+            });
+        unreadable = unreadable || conversion.error.has_value();
+    };
+    count(file.treated, Version1TreatedFirstRow, false);
+    if (boxes.controlBoxShown && !unreadable && kept <= limit)
+        count(file.control, Version1ControlFirstRow, true);
+    return kept;
+}
+
 LineOptions version1LineOptions(const Version1Options& o, const LineOptions& current)
 {
     LineOptions out = current;

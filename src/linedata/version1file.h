@@ -19,6 +19,7 @@
 // dialog, applies them, and then passes each entry through the data sheet's
 // validation.
 
+#include "linedata/datasheet.h"
 #include "linedata/lineoptions.h"
 #include "shared/records.h"
 
@@ -140,6 +141,15 @@ Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool tw
 // entries stay empty.
 Version1Conversion version1Entries(const TextBlock& block, int firstRow, bool twoValues,
                                    const std::function<bool(const Version1Entry&)>& take);
+
+// How many replicates of a version-1 file a line keeps: those the bulk
+// entry check accepts, from the treated block and, where each dose has its
+// own control, the control block (ticked as control replicates), in the
+// order they are added. `boxes` gives the line's layout (data type, whether
+// the control box is shown, the factor's name). Counting ends once more
+// than `limit` are kept, and at a replicate that cannot be read as numbers
+// (which ends the reading anyway).
+int version1KeptEntries(const Version1File& file, const EntryBoxes& boxes, int limit);
 
 // The version-1 options as the line options they stand for, on top of the
 // options the New Line dialog holds (`current`): a factor code of 1, 2 or 3

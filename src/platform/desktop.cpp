@@ -1,9 +1,15 @@
 #include "desktop.h"
 
+#include "windowframe.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QToolButton>
+#include <QWindow>
 
 namespace zem {
 
@@ -46,6 +52,128 @@ protected:
     }
 };
 
+// A dialog with a fixed border gets a frame without minimise and maximise
+// buttons, whichever part of the program (or of Qt) made it.
+class FixedDialogFrames final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (isFixedDialog(w))
+                frameWithoutSizeButtons(w);
+        }
+        return false;
+    }
+};
+
+// The desktop style draws a button's focus only once the keyboard has moved
+// the focus in its window; a button that the program gives the focus (after
+// Enter in a box, say) would hold it unseen. Here the focus of a button, a
+// check box or an option button is always drawn.
+class FocusShownStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (!withFocusShown(option, [&](const QStyleOption* shown) {
+                QProxyStyle::drawPrimitive(element, shown, painter, widget);
+            }))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (!withFocusShown(option, [&](const QStyleOption* shown) {
+                QProxyStyle::drawControl(element, shown, painter, widget);
+            }))
+            QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (!withFocusShown(option, [&](const QStyleOption* shown) {
+                QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(shown), painter,
+                                                widget);
+            }))
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    template <typename Option, typename Draw>
+    static bool redrawAs(const QStyleOption* option, const Draw& draw)
+    {
+        const auto* typed = qstyleoption_cast<const Option*>(option);
+        if (!typed)
+            return false;
+        Option shown(*typed);
+        shown.state |= State_KeyboardFocusChange;
+        draw(&shown);
+        return true;
+    }
+    // Draws with the focus shown when the option is a focused button's (or
+    // its focus rectangle); false when it is not, and nothing was drawn.
+    template <typename Draw>
+    static bool withFocusShown(const QStyleOption* option, const Draw& draw)
+    {
+        if (!option || !(option->state & State_HasFocus) || (option->state & State_KeyboardFocusChange))
+            return false;
+        return redrawAs<QStyleOptionButton>(option, draw) || redrawAs<QStyleOptionToolButton>(option, draw)
+            || redrawAs<QStyleOptionFocusRect>(option, draw);
+    }
+};
+
+bool isEnterKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// Enter and Escape that no control of the dialog took for itself.
+class DialogKeys final : public QObject {
+public:
+    DialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)
+        : QObject(dialog)
+        , m_default(defaultButton)
+        , m_cancel(cancelButton)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAbstractButton* button = nullptr;
+        if (isEnterKey(key))
+            button = m_default;
+        else if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            button = m_cancel;
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_default;
+    QPointer<QAbstractButton> m_cancel;
+};
+
+bool isProgramWindow(const QWidget* w)
+{
+    return w && w->isWindow() && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Popup
+        && w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen
+        && w->windowType() != Qt::Desktop;
+}
+
 } // namespace
 
 QFont programSansFont(double points, bool bold)
@@ -61,11 +189,51 @@ QFont programSerifFont(double points, bool bold)
 void applyDesktopConventions(QApplication& app)
 {
     QApplication::setFont(programSansFont(kDialogFontPoints));
+    if (!dynamic_cast<FocusShownStyle*>(QApplication::style()))
+        QApplication::setStyle(new FocusShownStyle(QApplication::style()->name()));
     static ButtonKeys* keys = nullptr;
     if (!keys) {
         keys = new ButtonKeys(&app);
         app.installEventFilter(keys);
+        app.installEventFilter(new FixedDialogFrames(&app));
     }
+}
+
+QWidget* visibleOwner(QWidget* opener)
+{
+    if (opener && isProgramWindow(opener->window()))
+        return opener->window();
+    if (QWidget* active = QApplication::activeWindow(); isProgramWindow(active))
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isProgramWindow(w) && w->isEnabled())
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isProgramWindow(w))
+            return w;
+    return nullptr;
+}
+
+void keepAboveOwner(QWidget* dialog, QWidget* opener)
+{
+    if (!dialog || !dialog->isWindow())
+        return;
+    QWidget* owner = visibleOwner(opener);
+    if (!owner || owner == dialog)
+        return;
+    owner->winId();
+    dialog->winId();
+    if (dialog->windowHandle() && owner->windowHandle())
+        dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)
+{
+    if (!dialog)
+        return;
+    if (auto* push = qobject_cast<QPushButton*>(defaultButton))
+        push->setDefault(true);
+    dialog->installEventFilter(new DialogKeys(dialog, defaultButton, cancelButton));
 }
 
 } // namespace zem

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTableWidget>
 #include <functional>
+#include <vector>
 
 namespace zem {
 
@@ -83,6 +84,15 @@ private:
     void setUpCellPainting();
     void syncFixedViews();  // the views' look, every section, their places
     void placeFixedViews(); // their places and scroll positions only
+    friend class FixedCellsView;
+    void showCurrentSelected(); // after a press on a fixed cell
+    int fixedColumnsWidth() const;
+    // Where horizontal scrolling may stop, ascending, up to `maximum`.
+    std::vector<int> horizontalStops(int maximum) const;
+    // The stop at `offset`, or next to it: the next one in the direction's
+    // sign, the nearest for 0.
+    int horizontalStop(int offset, int direction) const;
+    int m_horizontalShown = 0; // the last horizontal offset shown
     FixedCellsView* m_fixedTop = nullptr;
     FixedCellsView* m_fixedLeft = nullptr;
     FixedCellsView* m_fixedCorner = nullptr;

@@ -5,19 +5,26 @@
 // The fixed cells are shown by three views laid over the grid's viewport
 // (the fixed rows along the top, the fixed columns down the left side, and
 // their corner), sharing the grid's model; they follow the grid's column
-// widths, row heights and scroll positions, and hand clicks and the mouse
-// wheel on to the grid.
+// widths, row heights and scroll positions, and hand the mouse on to the
+// grid, which takes a press on a fixed cell as one on its own cell there.
+//
+// Horizontal scrolling stops at column edges: the first scrolling column in
+// view always starts right at the fixed columns' right edge, never half
+// under them.
 
 #include "grid.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWheelEvent>
+#include <algorithm>
+#include <vector>
 
 namespace zem {
 
@@ -64,7 +71,7 @@ public:
 } // namespace
 
 // One of the views over the fixed cells: it never scrolls by itself, takes
-// no focus and selects nothing.
+// no focus and selects nothing; the mouse on it is the grid's.
 class FixedCellsView final : public QTableView {
 public:
     explicit FixedCellsView(Grid* grid)
@@ -88,29 +95,73 @@ public:
         setTextElideMode(Qt::ElideNone);
         setCornerButtonEnabled(false);
         viewport()->installEventFilter(this);
-        connect(this, &QAbstractItemView::pressed, grid,
-                [grid](const QModelIndex& i) { emit grid->cellPressed(i.row(), i.column()); });
-        connect(this, &QAbstractItemView::clicked, grid,
-                [grid](const QModelIndex& i) { emit grid->cellClicked(i.row(), i.column()); });
-        connect(this, &QAbstractItemView::doubleClicked, grid,
-                [grid](const QModelIndex& i) { emit grid->cellDoubleClicked(i.row(), i.column()); });
     }
 
     void scrollTo(const QModelIndex&, ScrollHint) override {}
 
+    // Shows the cells from the content position (dx, dy), whatever scroll
+    // range the view would give itself.
+    void follow(int dx, int dy)
+    {
+        m_dx = dx;
+        m_dy = dy;
+        applyOffsets();
+    }
+
 protected:
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        applyOffsets();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The wheel scrolls the grid itself.
-        if (watched == viewport() && event->type() == QEvent::Wheel) {
+        if (watched != viewport())
+            return QTableView::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Wheel:
+            // The wheel scrolls the grid itself.
             QCoreApplication::sendEvent(m_grid->viewport(), event);
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            // The grid's own cell under the same content point takes the
+            // event: it becomes the current cell and the grid's click
+            // signals fire, as on a cell that scrolls.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPointF shift(horizontalHeader()->offset() - m_grid->horizontalHeader()->offset(),
+                                verticalHeader()->offset() - m_grid->verticalHeader()->offset());
+            QMouseEvent onGrid(mouse->type(), mouse->position() + shift, mouse->scenePosition(),
+                               mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                               mouse->pointingDevice());
+            onGrid.setTimestamp(mouse->timestamp());
+            QCoreApplication::sendEvent(m_grid->viewport(), &onGrid);
+            mouse->setAccepted(onGrid.isAccepted());
+            if (mouse->type() != QEvent::MouseMove && mouse->type() != QEvent::MouseButtonRelease)
+                m_grid->showCurrentSelected();
+            return true;
+        }
+        default:
+            break;
         }
         return QTableView::eventFilter(watched, event);
     }
 
 private:
+    void applyOffsets()
+    {
+        horizontalScrollBar()->setRange(0, std::max(m_dx, m_grid->horizontalScrollBar()->maximum()));
+        verticalScrollBar()->setRange(0, std::max(m_dy, m_grid->verticalScrollBar()->maximum()));
+        horizontalScrollBar()->setValue(m_dx);
+        verticalScrollBar()->setValue(m_dy);
+    }
+
     Grid* m_grid;
+    int m_dx = 0;
+    int m_dy = 0;
 };
 
 void Grid::setUpCellPainting()
@@ -140,7 +191,54 @@ void Grid::setUpCellPainting()
             [sectionChanged](int section) { sectionChanged(false, section); });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [sectionChanged](int section) { sectionChanged(true, section); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFixedViews(); });
+    // The user's moves of the scroll bar (arrows, page clicks, the wheel,
+    // dragging) end at a column edge: a step goes on to the next edge in its
+    // direction, a drag to the nearest edge.
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = horizontalScrollBar();
+        const int from = bar->value();
+        const int to = bar->sliderPosition();
+        const int room = std::max(1, viewport()->width() - fixedColumnsWidth());
+        int stop = to;
+        switch (action) {
+        case QAbstractSlider::SliderPageStepAdd:
+            // A page on: the column cut at the right edge comes first.
+            stop = horizontalStop(std::min(to, from + room), -1);
+            if (stop <= from)
+                stop = horizontalStop(from + 1, 1);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            stop = horizontalStop(std::max(to, from - room), 1);
+            if (stop >= from)
+                stop = horizontalStop(from - 1, -1);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            stop = horizontalStop(from + 1, 1); // one column on
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            stop = horizontalStop(from - 1, -1);
+            break;
+        case QAbstractSlider::SliderMove:
+            stop = horizontalStop(to, bar->isSliderDown() ? 0 : to - from);
+            break;
+        default:
+            stop = horizontalStop(to, to - from);
+            break;
+        }
+        if (stop != to)
+            bar->setSliderPosition(stop);
+    });
+    // Any other move (to a cell the keyboard goes to, to the end of a
+    // selection being dragged) goes on to the next edge in its direction.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const int stop = horizontalStop(value, value - m_horizontalShown);
+        m_horizontalShown = value;
+        if (stop != value) {
+            horizontalScrollBar()->setValue(stop);
+            return;
+        }
+        placeFixedViews();
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFixedViews(); });
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeFixedViews(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeFixedViews(); });
@@ -192,6 +290,70 @@ void Grid::syncFixedViews()
     placeFixedViews();
 }
 
+void Grid::showCurrentSelected()
+{
+    // A fixed cell is never selected. Where the press (or the window's own
+    // handler of it) left nothing of the current row, or of the current
+    // cell, shown selected, that row or cell is selected now, so the user
+    // sees which one is current.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || selectionMode() == NoSelection)
+        return;
+    const bool rows = selectionBehavior() == SelectRows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (rows ? i.row() == current.row() : i == current)
+            return;
+    if (!rows && !(current.flags() & Qt::ItemIsSelectable))
+        return;
+    selectionModel()->select(current, rows ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                           : QItemSelectionModel::ClearAndSelect);
+}
+
+int Grid::fixedColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
+        width += isColumnHidden(c) ? 0 : columnWidth(c);
+    return width;
+}
+
+std::vector<int> Grid::horizontalStops(int maximum) const
+{
+    // The offsets at which a scrolling column's left edge meets the fixed
+    // columns' right edge; and the natural end of the scroll range when the
+    // last column is wider than the room beside the fixed ones.
+    std::vector<int> stops;
+    const int fixedWidth = fixedColumnsWidth();
+    int left = fixedWidth;
+    for (int c = std::min(m_fixedCols, columnCount()); c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        stops.push_back(left - fixedWidth);
+        if (left - fixedWidth >= maximum)
+            return stops;
+        left += columnWidth(c);
+    }
+    if (stops.empty() || stops.back() < maximum)
+        stops.push_back(maximum);
+    return stops;
+}
+
+int Grid::horizontalStop(int offset, int direction) const
+{
+    const std::vector<int> stops = horizontalStops(horizontalScrollBar()->maximum());
+    const auto after = std::lower_bound(stops.begin(), stops.end(), offset);
+    if (after == stops.end())
+        return stops.back();
+    if (*after == offset || after == stops.begin())
+        return *after;
+    const int before = *std::prev(after);
+    if (direction > 0)
+        return *after;
+    if (direction < 0)
+        return before;
+    return offset - before < *after - offset ? before : *after;
+}
+
 void Grid::placeFixedViews()
 {
     if (!m_fixedTop && !m_fixedLeft)
@@ -201,9 +363,7 @@ void Grid::placeFixedViews()
     int height = 0;
     for (int r = 0; r < fixedRows; ++r)
         height += isRowHidden(r) ? 0 : rowHeight(r);
-    int width = 0;
-    for (int c = 0; c < fixedCols; ++c)
-        width += isColumnHidden(c) ? 0 : columnWidth(c);
+    int width = fixedColumnsWidth();
     const QRect area = viewport()->geometry();
     height = std::min(height, area.height());
     width = std::min(width, area.width());
@@ -215,10 +375,7 @@ void Grid::placeFixedViews()
             return;
         }
         view->setGeometry(rect);
-        view->horizontalScrollBar()->setRange(0, horizontalScrollBar()->maximum());
-        view->verticalScrollBar()->setRange(0, verticalScrollBar()->maximum());
-        view->horizontalScrollBar()->setValue(dx);
-        view->verticalScrollBar()->setValue(dy);
+        view->follow(dx, dy);
         view->setVisible(!rect.isEmpty());
         view->raise();
     };
@@ -251,15 +408,34 @@ void Grid::changeEvent(QEvent* event)
 
 void Grid::updateGeometries()
 {
+    QScrollBar* bar = horizontalScrollBar();
+    const int shown = bar->value();
     QTableWidget::updateGeometries();
+    // The scroll range reaches on to the edge at which the last column is
+    // wholly in view, and the grid stays at an edge when columns change.
+    if (bar->maximum() > 0) {
+        const std::vector<int> stops = horizontalStops(bar->maximum());
+        if (stops.back() > bar->maximum())
+            bar->setRange(0, stops.back());
+    }
+    const int stop = horizontalStop(std::min(shown, bar->maximum()), -1);
+    if (stop != bar->value())
+        bar->setValue(stop);
     placeFixedViews();
 }
 
 void Grid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    const int sx = horizontalScrollBar()->value();
+    const int sy = verticalScrollBar()->value();
     QTableWidget::scrollTo(index, hint);
     if (!index.isValid())
         return;
+    // A fixed cell is always in view: its row or column scrolls nothing.
+    if (index.column() < m_fixedCols)
+        horizontalScrollBar()->setValue(sx);
+    if (index.row() < m_fixedRows)
+        verticalScrollBar()->setValue(sy);
     // A scrolling cell is not left under the fixed rows or columns.
     const QRect cell = visualRect(index);
     if (index.row() >= m_fixedRows && m_fixedTop && m_fixedTop->isVisible() && cell.top() < m_fixedTop->height())

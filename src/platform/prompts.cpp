@@ -1,9 +1,15 @@
 #include "prompts.h"
 
+#include "desktop.h"
+#include "windowframe.h"
+
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace zem {
@@ -44,10 +50,31 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
     }
     if (box.button(b))
         box.setDefaultButton(b);
+    // The box is at least as wide as its frame needs to show the title
+    // whole (the box sizes itself to its text only).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return made;
 }
 
 namespace {
+
+// The window a dialog belongs to: the shown window that asked (a dialog of
+// a hidden window would go to the window manager's hidden helper window and
+// fall behind the program's windows). A disabled window would disable its
+// dialog with it: the active window takes its place then.
+QWidget* dialogOwner(QWidget* asking)
+{
+    QWidget* owner = visibleOwner(asking);
+    if (owner && !owner->isEnabled()) {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->isVisible() && active->isEnabled())
+            owner = active;
+    }
+    return owner;
+}
 
 // Every dialog is window-modal: it holds up the window that asked, while
 // the program's other top-level windows (the help window among them) stay
@@ -69,9 +96,12 @@ public:
     Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
                 std::optional<Answer> defaultAnswer)
     {
-        const std::unique_ptr<QMessageBox> made = makeMessageBox(parent, text, buttons, icon, title, defaultAnswer);
+        const std::unique_ptr<QMessageBox> made =
+            makeMessageBox(dialogOwner(parent), text, buttons, icon, title, defaultAnswer);
         QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
+        // Made window-modal, the box loses its fixed border hint: given back.
+        box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {
@@ -91,11 +121,21 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override
     {
-        QInputDialog dialog(parent);
+        // A fixed dialog, wide enough for its title.
+        QInputDialog dialog(dialogOwner(parent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                     | Qt::MSWindowsFixedSizeDialogHint);
         dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
+        (void)dialog.sizeHint(); // the dialog lays itself out on first need
+        if (QLayout* layout = dialog.layout()) {
+            layout->addItem(new QSpacerItem(widthForTitle(dialog.windowTitle()), 0, QSizePolicy::Minimum,
+                                            QSizePolicy::Minimum));
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        }
         dialog.setWindowModality(Qt::WindowModal);
+        dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
@@ -111,7 +151,7 @@ public:
 
     std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title) override
     {
-        QColorDialog dialog(initial, parent);
+        QColorDialog dialog(initial, dialogOwner(parent));
         if (!title.isEmpty())
             dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
@@ -123,7 +163,7 @@ public:
 private:
     static bool fileDialog(QWidget* parent, FileDialogRequest& request, bool save)
     {
-        QFileDialog dialog(parent, request.title);
+        QFileDialog dialog(dialogOwner(parent), request.title);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The program asks its own overwrite question.

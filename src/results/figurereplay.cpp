@@ -39,8 +39,7 @@ FigureSurface printerSurface(double plotWidth, double plotHeight, double pageWid
     s.scale = std::min(byWidth, byHeight);
     s.left = (pw - s.scale * plotWidth) / 2;
     s.top = 1000;
-    s.linePen = 2;
-    s.pointPen = 10;
+    s.pixel = s.scale * pixelsToTwips(1);
     s.font = fontInTwips(9);
     s.tickLength = 50;
     s.percentLeftOffset = -350;
@@ -59,8 +58,7 @@ FigureSurface canvasSurface(double canvasWidth)
     s.scale = kCanvasScale;
     s.left = 1000;
     s.top = 200;
-    s.linePen = 1;
-    s.pointPen = 3;
+    s.pixel = kCanvasScale * pixelsToTwips(1);
     s.font = OffscreenCanvas::font();
     s.tickLength = 100;
     s.percentLeftOffset = -450;
@@ -74,6 +72,22 @@ FigureSurface canvasSurface(double canvasWidth)
 }
 
 QFont figureFont(double points) { return fontInTwips(points); }
+
+QPen figurePen(const QColor& color, int pixels, double pixel, Qt::PenStyle style)
+{
+    QPen pen(color);
+    pen.setCosmetic(false);
+    pen.setWidthF(pixels * pixel);
+    pen.setStyle(style);
+    if (style != Qt::SolidLine)
+        pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void clipToFrame(QPainter& painter, double left, double top, double Ws, double Hs)
+{
+    painter.setClipRect(QRectF(left, top, Ws, Hs), Qt::IntersectClip);
+}
 
 FigureAxesInput figureAxesInput(const FigureAxes& a, double plotWidth, double plotHeight)
 {
@@ -164,9 +178,7 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
 
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    QPen linePen(Qt::black);
-    linePen.setCosmetic(true);
-    linePen.setWidth(surface.linePen);
+    const QPen linePen = figurePen(Qt::black, kScreenLinePixels, surface.pixel);
     painter.setPen(linePen);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(surface.font);
@@ -187,6 +199,10 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
 
     // 6. The caption, centred on the caption width.
     text((surface.captionWidth - textWidth(in.axisCaption)) / 2, B + surface.captionTopOffset, in.axisCaption);
+
+    // 7-9. The plot's contents stay inside its frame, as on screen.
+    painter.save();
+    clipToFrame(painter, L, T, Ws, Hs);
 
     // 7. The fitted line through the grid's points in row order.
     const auto at = [&](double x, double y) { return QPointF(L + s * x, B - s * y); };
@@ -233,10 +249,9 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
 
     // 9. Observed points.
     if (in.actualPoints) {
-        QPen pointPen(Qt::black);
-        pointPen.setCosmetic(true);
-        pointPen.setWidth(surface.pointPen);
-        pointPen.setCapStyle(Qt::RoundCap);
+        // Square marks, as the screen draws them.
+        QPen pointPen = figurePen(Qt::black, kScreenPointPixels, surface.pixel);
+        pointPen.setCapStyle(Qt::SquareCap);
         painter.setPen(pointPen);
         for (const auto& row : in.pointRows) {
             const auto x = readNumber(row[0]);
@@ -246,6 +261,7 @@ void FigureReplay(QPainter& painter, const FigureInput& in, const FigureSurface&
         }
         painter.setPen(linePen);
     }
+    painter.restore();
 
     // 10. The axis-title images, centred vertically on the frame.
     const auto image = [&](const QPixmap& pixmap, const QSizeF& size, double left) {

@@ -5,13 +5,17 @@
 // the hidden grids, recomputes only the drop lines from the fitted line, and
 // maps every plot coordinate into a frame of its own at a scale of its own.
 //
-// The painter handed to FigureReplay works in twips (one unit = one twip);
-// pens are cosmetic, so pen widths are in the surface's own dots.
+// The painter handed to FigureReplay works in twips (one unit = one twip).
+// Pens are sized in screen pixels of the figure at the surface's scale, so
+// that line widths, dashes and gaps and the observed points keep on paper
+// and on the canvas the proportions they have on screen.
 
 #include "shared/records.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -71,8 +75,9 @@ struct FigureSurface {
     double scale = 1;        // s
     double left = 0;         // L
     double top = 0;          // T
-    int linePen = 1;         // frame, ticks, fitted line, drop lines (dots)
-    int pointPen = 3;        // observed points (dots)
+    // One screen pixel of the figure on this surface, in twips: the screen's
+    // twips per pixel times the scale. Pens are whole screen pixels of it.
+    double pixel = 15;
     QFont font;              // text font, its size in twips (pixel size)
     double tickLength = 100;
     double percentLeftOffset = -450; // percent labels' left edge: L + this
@@ -98,6 +103,21 @@ FigureSurface canvasSurface(double canvasWidth);
 
 // A font whose size is given in points, for painters that draw in twips.
 QFont figureFont(double points);
+
+// Pen widths of the figure on screen, in pixels: the lines (frame, ticks,
+// fitted line, drop lines, compared lines and their legend samples) and the
+// observed points.
+constexpr int kScreenLinePixels = 1;
+constexpr int kScreenPointPixels = 3;
+
+// A pen `pixels` screen pixels wide on a surface whose screen pixel is
+// `pixel` twips. Dashed and dotted styles end their dashes flat, so dashes
+// and gaps are as long, in pen widths, as on screen.
+QPen figurePen(const QColor& color, int pixels, double pixel, Qt::PenStyle style = Qt::SolidLine);
+
+// Keeps what a painter draws inside a plot frame of Ws x Hs at (L, T), as
+// the plot on screen keeps its contents inside its frame.
+void clipToFrame(QPainter& painter, double left, double top, double Ws, double Hs);
 
 // The axes of a figure on a surface whose plot frame is Ws x Hs at (L, T):
 // the frame (nine nested outlines one twip apart), the values at the two ends

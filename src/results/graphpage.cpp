@@ -5,6 +5,7 @@
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "results/figurereplay.h"
 #include "results/graphmodel.h"
 #include "shared/records.h"
 #include "tools/entrybox.h"
@@ -402,7 +403,7 @@ void GraphPage::PlotObservedPoints()
         c.grid5->setTextMatrix(r, 1, points[i].v ? plainText(*points[i].v) : QString());
         if (points[i].valid()) {
             const QPointF at(*points[i].x, m_axes.plotHeight - *points[i].v);
-            c.picture1->add({PlotPrimitive::Point, at, at, {}, 3});
+            c.picture1->add({PlotPrimitive::Point, at, at, {}, kScreenPointPixels});
         }
     }
 }

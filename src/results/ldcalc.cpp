@@ -2,6 +2,7 @@
 
 #include "results/resulttables.h"
 #include "shared/records.h"
+#include "statistics/formatting.h"
 #include "statistics/linecalculators.h"
 
 #include <cmath>
@@ -53,13 +54,19 @@ ResponseAnswer responseAtDose(double dose, QWidget* messageParent)
     return a;
 }
 
+QString ldCellText(double value)
+{
+    const std::optional<double> shown = shownDose(value);
+    return shown ? resultDoseText(*shown) : QString();
+}
+
 LdRowTexts ldRowTexts(const DoseAnswer& answer)
 {
     LdRowTexts t;
-    t.dose = resultDoseText(answer.dose);
+    t.dose = ldCellText(answer.dose);
     if (answer.limitsComputed) {
-        t.lower = resultDoseText(answer.lower);
-        t.upper = resultDoseText(answer.upper);
+        t.lower = ldCellText(answer.lower);
+        t.upper = ldCellText(answer.upper);
     }
     return t;
 }

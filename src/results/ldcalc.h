@@ -34,8 +34,13 @@ struct ResponseAnswer {
 // response is out of scale the calculator has shown its message.
 ResponseAnswer responseAtDose(double dose, QWidget* messageParent = nullptr);
 
+// The text of a dose, an LD value or a limit in the LD table and the
+// calculator: empty for one that cannot be shown (an antilog that
+// overflowed or is 0), as in the comparison.
+QString ldCellText(double value);
+
 // One of the LD table's fixed rows: the dose and its limits as texts (limits
-// empty when not computed).
+// empty when not computed, and each cell empty when it cannot be shown).
 struct LdRowTexts {
     QString dose;
     QString lower;

@@ -1,4 +1,5 @@
 #include "outputwindow.h"
+#include "linedata/helpwindow.h"
 
 #include "platform/grid.h"
 #include "platform/numbertext.h"
@@ -127,6 +128,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QIcon& icon,
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tip);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // a toolbar button takes no keyboard focus
     return b;
 }
 
@@ -243,8 +245,8 @@ void OutPutWindow::buildToolbar()
     place(m_command10, t.Command10);
     place(m_command5, t.Command5);
     place(m_command15, t.Command15);
-    // Help comes with later work; copy serves the tab shown (see Tab1_Click).
-    m_command15->setEnabled(false);
+    // Copy serves the tab shown (see Tab1_Click).
+    connect(m_command15, &QToolButton::clicked, this, [] { ShowHelpPage(u"Houtput.htm"_s); });
     connect(m_command9, &QToolButton::clicked, this, [this] { PrintDialog::openFor(this); });
     connect(m_command11, &QToolButton::clicked, this, [this] { Command11_Click(); });
     connect(m_command10, &QToolButton::clicked, this, [this] { Command10_Click(); });
@@ -896,12 +898,14 @@ void OutPutWindow::Command3_Click()
         return;
     }
     const DoseAnswer a = doseAtPercent(*p);
-    const QString d = resultDoseText(a.dose);
+    // A dose or limit that cannot be shown leaves its place empty, as in
+    // the LD table.
+    const QString d = ldCellText(a.dose);
     setLabel5(d);
-    m_label6->setText(d + u" "_s + shared().lineLabels.FactorUnit);
+    m_label6->setText(d.isEmpty() ? QString() : d + u" "_s + shared().lineLabels.FactorUnit);
     if (a.limitsComputed) {
-        m_label19->setText(resultDoseText(a.lower));
-        m_label20->setText(resultDoseText(a.upper));
+        m_label19->setText(ldCellText(a.lower));
+        m_label20->setText(ldCellText(a.upper));
         m_label14->show();
         m_label18->show();
     }
@@ -922,6 +926,9 @@ void OutPutWindow::Command4_Click()
         m_grid2->setCellAlignment(row, c, kLeftCentre);
     // The columns widen to the new row, so that it can be read whole.
     AutoSizeLDTableColumns();
+    // The focus goes back to the percentage box before the button gives it
+    // up: left to itself it would move on to a button that Enter presses.
+    focusIfVisible(m_text3);
     m_command4->setEnabled(false);
 }
 
@@ -965,12 +972,13 @@ void OutPutWindow::Command2_Click()
     const FittedLine& line = shared().fittedLine;
     const DoseAnswer a = limitsAtLogDose(std::log10(*dose * line.DoseScaleFactor));
     if (a.limitsComputed) {
-        m_grid2->setTextMatrix(row, 3, resultDoseText(a.lower));
-        m_grid2->setTextMatrix(row, 4, resultDoseText(a.upper));
+        m_grid2->setTextMatrix(row, 3, ldCellText(a.lower));
+        m_grid2->setTextMatrix(row, 4, ldCellText(a.upper));
     }
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
     AutoSizeLDTableColumns();
+    focusIfVisible(m_text2);
     m_command2->setEnabled(false);
 }
 

@@ -1,4 +1,5 @@
 #include "results/printdialog.h"
+#include "platform/desktop.h"
 
 #include "platform/numbertext.h"
 #include "tools/entrybox.h"
@@ -121,7 +122,8 @@ PrintDialog::PrintDialog(QWidget* parent)
 }
 
 PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
-    : QWidget(parent, Qt::Dialog)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_setup(setup)
 {
     setObjectName(setup.name);
@@ -208,6 +210,7 @@ PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
     connect(m_option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    installDialogKeys(this, nullptr, m_command2);
 }
 
 void PrintDialog::openFor(QWidget* results) { openFor(u"print1"_s, results); }

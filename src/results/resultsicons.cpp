@@ -230,6 +230,10 @@ static QPixmap drawVerticalTitlePixmap(const QString& title, int width, int heig
     QFont f;
     f.setPointSize(pointSize);
     f.setBold(true);
+    // The whole title fits along the picture: a font that would run past
+    // its ends is made smaller.
+    while (f.pointSize() > 5 && QFontMetrics(f).horizontalAdvance(title) > height - 4)
+        f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
     p.setPen(Qt::black);
     p.translate(0, height);

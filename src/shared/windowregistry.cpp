@@ -1,5 +1,7 @@
 #include "windowregistry.h"
 
+#include "platform/desktop.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -87,6 +89,7 @@ void ownerLock(QWidget* tool, QWidget* opener)
 {
     if (!tool || !opener)
         return;
+    keepAboveOwner(tool, opener);
     opener->setEnabled(false);
     tool->installEventFilter(new OwnerLockFilter(tool, opener));
 }

@@ -26,7 +26,8 @@ void forgetWindow(const QString& name);
 void resetWindowRegistry();
 
 // The program's own modality: a tool window keeps its opener disabled while
-// it is open and enables it again when it closes, however it is closed.
+// it is open and enables it again when it closes, however it is closed. The
+// tool window stays above the opener's shown window (keepAboveOwner).
 void ownerLock(QWidget* tool, QWidget* opener);
 
 } // namespace zem

@@ -79,6 +79,13 @@ std::optional<QString> smallDoseText(double value)
     return v ? plainText(*v) : rounded;
 }
 
+std::optional<double> shownDose(double value)
+{
+    if (!std::isfinite(value) || !(value > 0))
+        return std::nullopt;
+    return value;
+}
+
 void FormatByMagnitude()
 {
     CalcRegisters& r = shared().calcRegisters;

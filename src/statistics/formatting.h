@@ -29,6 +29,11 @@ QString formatByMagnitudeWide(double value, const QString& previous = QString())
 // holds there.
 std::optional<QString> smallDoseText(double value);
 
+// A dose, an LD value or a fiducial limit that the tables can show: one
+// above 0 and within the number range. An antilog that overflowed, or that
+// underflowed to 0, has no value to show: its cell stays empty (nullopt).
+std::optional<double> shownDose(double value);
+
 // The register forms: format CalcRegisters.WorkValue into WorkText (a
 // WorkValue of 0 leaves WorkText as it was).
 void FormatByMagnitude();

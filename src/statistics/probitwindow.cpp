@@ -353,9 +353,9 @@ bool ProbitWindow::filterKey(QLineEdit* box, QKeyEvent* event) const
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return !(box == Text1 || box == Text2);
-    // Keys that type no character (arrows, Home, End, Delete, Tab, the
-    // modifiers) are not the filter's business.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
+    // Keys that type no character (arrows, Home, End, Delete, Tab, Escape,
+    // the modifiers) are not the filter's business.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete || key == Qt::Key_Escape)
         return false;
     const QString text = event->text();
     if (text.isEmpty())

@@ -75,7 +75,7 @@ void GuideLink::mouseReleaseEvent(QMouseEvent* event)
 // The window
 
 AbbotWindow::AbbotWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , m_tab(new TabControl(this))
 {

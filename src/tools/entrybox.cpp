@@ -38,6 +38,10 @@ void EntryBox::focusOutEvent(QFocusEvent* event)
 QChar typedCharacter(const QKeyEvent* event)
 {
     const int key = event->key();
+    // Tab and Shift+Tab move the focus: no character, whatever text the
+    // platform gives them.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return QChar();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return QChar(13);
     if (key == Qt::Key_Backspace)

@@ -131,6 +131,13 @@ TEST(ComparisonMeasures, SortKeysOrderLdsAsNumbers)
     EXPECT_LT(sortKey(5), sortKey(50));
     EXPECT_LT(sortKey(0.004), sortKey(0.04));
     EXPECT_LT(sortKey(9.5), sortKey(10));
+    // A line without an LD has no key and sorts after every line with one,
+    // however small their LDs; lines without one keep their order.
+    EXPECT_TRUE(sortKey(0).isEmpty());
+    EXPECT_TRUE(ldKeyLess(sortKey(0.0001), QString()));
+    EXPECT_FALSE(ldKeyLess(QString(), sortKey(0.0001)));
+    EXPECT_FALSE(ldKeyLess(QString(), QString()));
+    EXPECT_TRUE(ldKeyLess(sortKey(5), sortKey(50)));
 }
 
 TEST(ComparisonMeasures, ReferenceRowByPositionAndByName)
@@ -143,9 +150,26 @@ TEST(ComparisonMeasures, ReferenceRowByPositionAndByName)
         int row;
     } cases[] = {{0, u"1st one"_s, 1}, {5, u"Last one"_s, 4}, {2, u"B"_s, 2}, {1, u"A"_s, 3}, {4, u"C"_s, 4},
                  {2, u"Z"_s, 0}, {-1, QString(), 0}};
+    const std::vector<bool> allWithLd(4, true);
     for (const auto& c : cases)
-        EXPECT_EQ(referenceRow(c.index, 6, c.text, names), c.row) << c.text.toStdString();
-    EXPECT_EQ(referenceRow(0, 2, u"1st one"_s, {}), 0);
+        EXPECT_EQ(referenceRow(c.index, 6, c.text, names, allWithLd), c.row) << c.text.toStdString();
+    EXPECT_EQ(referenceRow(0, 2, u"1st one"_s, {}, {}), 0);
+
+    // By position the reference is the first or last line that has an LD;
+    // a line chosen by name is the reference even without one.
+    const struct {
+        std::vector<bool> hasLd;
+        int first;
+        int last;
+    } positions[] = {{{true, true, true, false}, 1, 3},
+                     {{false, true, true, false}, 2, 3},
+                     {{true, false, false, false}, 1, 1},
+                     {{false, false, false, false}, 0, 0}};
+    for (const auto& p : positions) {
+        EXPECT_EQ(referenceRow(0, 6, u"1st one"_s, names, p.hasLd), p.first);
+        EXPECT_EQ(referenceRow(5, 6, u"Last one"_s, names, p.hasLd), p.last);
+        EXPECT_EQ(referenceRow(4, 6, u"C"_s, names, p.hasLd), 4);
+    }
 }
 
 TEST(ComparisonMeasures, IndexAndResistanceRatio)

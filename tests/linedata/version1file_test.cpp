@@ -176,3 +176,34 @@ TEST(Version1File, ConversionStopsAtACellInUseThatHoldsNoNumber)
     // Numbers come out as plain number text; "Control" in any case is dose 0.
     expectEntries(version1Entries(block({{" Control ", ""}, {"2.50", "1e1"}}), 1, true), {{"0", "2.5", "10"}});
 }
+
+TEST(Version1File, KeptEntriesAreThoseTheBulkCheckAccepts)
+{
+    // Treated: dose 1 with 3 and 17, 0 and 0, 4 and 16; dose 5 with 30 and 2.
+    Version1File f;
+    f.treated = block({{"1", "", "5", ""},
+                       {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""},
+                       {"3", "17", "30", "2"},
+                       {"0", "0", "", ""},
+                       {"4", "16", "", ""}});
+    // Control block: two replicates of dose 1.
+    f.control = block({{"1", ""}, {"", ""}, {"", ""}, {"2", "18"}, {"1", "19"}});
+
+    EntryBoxes responded; // responded and non-responded, common control
+    EXPECT_EQ(version1KeptEntries(f, responded, 100), 3); // the nil total is refused
+
+    EntryBoxes totals; // total and responded: only 2 of 30 fits its total
+    totals.inputDataType = 1;
+    EXPECT_EQ(version1KeptEntries(f, totals, 100), 1);
+
+    EntryBoxes perDose; // each dose its own control: the control block counts
+    perDose.controlBoxShown = true;
+    EXPECT_EQ(version1KeptEntries(f, perDose, 100), 5);
+    // Counting ends once the limit is passed.
+    EXPECT_EQ(version1KeptEntries(f, perDose, 1), 2);
+    EXPECT_EQ(version1KeptEntries(f, perDose, 3), 4);
+
+    // A replicate that is no number ends the count there.
+    f.treated.set(7, 0, QStringLiteral("x"));
+    EXPECT_EQ(version1KeptEntries(f, responded, 100), 1);
+}

@@ -139,14 +139,14 @@ TEST(LdTable, ResponseDoseRangeOfAnOrdinaryLine)
     EXPECT_NEAR(shared().responseDoseRange.DoseAt99Percent, 145.596186516215, 1e-9);
 }
 
-TEST(LdTable, DoseBeyondTheNumberRangeShowsZeroWithoutLimits)
+TEST(LdTable, DoseBeyondTheNumberRangeIsZeroInTheRegistersAndAnEmptyCell)
 {
     setLine(0.0001, 1);
     const DoseAnswer a = doseAtPercent(99); // m = 1 + 2.3263 / 0.0001
     EXPECT_EQ(a.dose, 0);
     EXPECT_FALSE(a.limitsComputed);
     const LdRowTexts t = ldRowTexts(a);
-    EXPECT_EQ(t.dose, QStringLiteral("0"));
+    EXPECT_EQ(t.dose, QString());
     EXPECT_EQ(t.lower, QString());
     EXPECT_EQ(t.upper, QString());
 }
@@ -222,4 +222,29 @@ TEST(ResultTables, AutoColumnWidth)
                      1000);
     const auto fractional = [](const QString&) { return 12.4; };
     EXPECT_DOUBLE_EQ(autoColumnWidth({QStringLiteral("x")}, fractional, 300), 312);
+}
+
+TEST(LdTable, DosesAndLimitsBeyondTheNumberRangeLeaveTheirCellsEmpty)
+{
+    // A flat line (slope 0.003 through LD50 = 10, no limits as g is far
+    // above 0.4): LD90, LD95 and LD99 lie at log doses 428, 549 and 776,
+    // beyond the number range, so their cells are empty; LD75 (log 225.8)
+    // and LD25 (log -223.8) can still be shown.
+    setLine(0.003, 1);
+    expectRows({{25, "14678E-228", "", ""},
+                {50, "10", "", ""},
+                {75, "6.81292069058021E+225", "", ""},
+                {90, "", "", ""},
+                {95, "", "", ""},
+                {99, "", "", ""}});
+
+    // Limits so wide (h = 1E7 around LD50 = 1E-20) that the lower one's
+    // antilog is 0 (log -346) while the upper one's is 8.9E+305: the lower
+    // cell is empty, not "0". Further out the upper limit overflows too, and
+    // both limit cells stay empty.
+    setLine(2, -20);
+    shared().fittedLine.HeterogeneityFactor = 1e7;
+    expectRows({{25, "45999E-25", "", ""},
+                {50, "10000E-24", "", "8.91996062885261E+305"},
+                {99, "14560E-23", "", ""}});
 }

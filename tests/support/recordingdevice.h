@@ -19,10 +19,10 @@ namespace zem::test {
 struct Drawn {
     std::vector<QLineF> lines;
     std::vector<QRectF> rects;
-    std::vector<std::pair<QPointF, int>> points; // position, pen width
+    std::vector<std::pair<QPointF, double>> points; // position, pen width
     std::vector<std::pair<QPointF, QString>> texts; // baseline origin, text
     std::vector<QRectF> pixmaps;
-    std::vector<int> linePens;
+    std::vector<double> linePens; // pen widths, in the painter's units for a non-cosmetic pen
     // Pen colour and style of each line, and the colour of each text.
     std::vector<QColor> lineColors;
     std::vector<Qt::PenStyle> lineStyles;
@@ -40,12 +40,13 @@ public:
             m_t = state.transform();
         if (state.state() & DirtyPen)
             m_pen = state.pen();
+
     }
     void drawLines(const QLineF* lines, int count) override
     {
         for (int i = 0; i < count; ++i) {
             m_d.lines.push_back(m_t.map(lines[i]));
-            m_d.linePens.push_back(m_pen.width());
+            m_d.linePens.push_back(m_pen.widthF());
             m_d.lineColors.push_back(m_pen.color());
             m_d.lineStyles.push_back(m_pen.style());
         }
@@ -68,12 +69,12 @@ public:
     void drawPoints(const QPointF* points, int count) override
     {
         for (int i = 0; i < count; ++i)
-            m_d.points.emplace_back(m_t.map(points[i]), m_pen.width());
+            m_d.points.emplace_back(m_t.map(points[i]), m_pen.widthF());
     }
     void drawPoints(const QPoint* points, int count) override
     {
         for (int i = 0; i < count; ++i)
-            m_d.points.emplace_back(m_t.map(QPointF(points[i])), m_pen.width());
+            m_d.points.emplace_back(m_t.map(QPointF(points[i])), m_pen.widthF());
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {

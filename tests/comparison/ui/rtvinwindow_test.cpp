@@ -1,5 +1,6 @@
-// The relative toxicity window on its own: the line list and its editing,
-// the checks of the option boxes, the couplings of the options, the order
+// The relative toxicity window on its own: the line list and its editing
+// (also under the mouse, on the list's fixed column), the checks and key
+// filters of the option boxes, the couplings of the options, the order
 // check of the line limits and the layout.
 
 #include "comparison/rtvinwindow.h"
@@ -10,16 +11,22 @@
 #include "shared/commandchannel.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/userinput.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -78,6 +85,42 @@ protected:
         for (int r = 1; r < child<Grid>("Grid1")->rows(); ++r)
             out << child<Grid>("Grid1")->textMatrix(r, c);
         return out;
+    }
+    void showActive()
+    {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // A click into a box, as the user gives it the focus.
+    void clickInto(QWidget* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    // A click into a box, its whole text selected by keys and typed over
+    // (an empty text deletes it).
+    void replaceTyped(QWidget* box, const QString& text)
+    {
+        clickInto(box);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_End);
+        QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(focused, Qt::Key_Delete);
+        QTest::keyClicks(focused, text);
+    }
+    // The window shown, with three lines listed through the add button's
+    // open dialogs; the last one is current.
+    void showThreeLines()
+    {
+        showActive();
+        for (const QString& f : {u"/d/first.zem"_s, u"/d/second.zem"_s, u"/d/third.zem"_s})
+            prompts->push(Reply::file(f));
+        prompts->push(Reply::cancel());
+        QTest::mouseClick(child<QToolButton>("Command1"), Qt::LeftButton);
+        ASSERT_EQ(column(1), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+        ASSERT_EQ(child<Grid>("Grid1")->currentRow(), 3);
     }
     bool lineButtonsEnabled()
     {
@@ -272,16 +315,65 @@ TEST_F(RtvinWindowTest, ExtraPercentagesAndOptionCouplings)
     EXPECT_FALSE(child<QComboBox>("Combo3")->isEnabled());
     child<QCheckBox>("Check5")->click();
     EXPECT_FALSE(child<QComboBox>("Combo4")->isEnabled());
+}
 
-    // The abbreviation relabels the window; an empty one is "LD" again.
-    child<QComboBox>("Combo1")->setEditText(u"LC"_s);
-    w->Combo1_LostFocus();
-    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LC (50)"_s);
-    EXPECT_EQ(child<QGroupBox>("Frame2")->title(), u"Add LC to table"_s);
-    EXPECT_EQ(child<QLabel>("Label6")->text(), u"From LC"_s);
-    child<QComboBox>("Combo1")->setEditText(QString());
-    w->Combo1_LostFocus();
-    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), u"LD"_s);
+TEST_F(RtvinWindowTest, LeavingTheAbbreviationBoxRelabelsTheWindow)
+{
+    showActive();
+    auto* combo = child<QComboBox>("Combo1");
+    const auto labels = [this] {
+        return QStringList{child<QLabel>("Label1")->text(), child<QGroupBox>("Frame2")->title(),
+                           child<QLabel>("Label4")->text(), child<QGroupBox>("Frame4")->title(),
+                           child<QLabel>("Label6")->text(), child<QLabel>("Label5")->text()};
+    };
+    const auto relabelled = [](const QString& a) {
+        return QStringList{u"Sort according "_s + a, u"Add "_s + a + u" to table"_s, a,
+                           u"Sorted "_s + a + u" (50)"_s, u"From "_s + a, u"To "_s + a};
+    };
+    // Typing alone changes nothing; Tab leaves the box and relabels.
+    replaceTyped(combo->lineEdit(), u"LC"_s);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    const QStringList initial{u"Sort according LD"_s, u"Add LD values"_s, u"LD"_s,
+                              u"Sorted LD (50)"_s,    u"From LD"_s,       u"To LD"_s};
+    EXPECT_EQ(labels(), initial);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), combo);
+    EXPECT_EQ(labels(), relabelled(u"LC"_s));
+
+    // Emptied and left by a click on another control: "LD" again.
+    replaceTyped(combo->lineEdit(), QString());
+    EXPECT_EQ(combo->currentText(), QString());
+    clickInto(child<QLineEdit>("Text2"));
+    EXPECT_EQ(combo->currentText(), u"LD"_s);
+    EXPECT_EQ(labels(), relabelled(u"LD"_s));
+    EXPECT_TRUE(prompts->messages().isEmpty());
+}
+
+TEST_F(RtvinWindowTest, TheToBoxTakesTheSortedPercentageWhole)
+{
+    showActive();
+    auto* sorted = child<QLineEdit>("Text1");
+    auto* to = child<QLineEdit>("Text3");
+    replaceTyped(sorted, u"85.5"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(sorted->text(), u"85.5"_s);
+    EXPECT_EQ(to->text(), u"85.5"_s);
+    EXPECT_EQ(child<QGroupBox>("Frame4")->title(), u"Sorted LD (85.5)"_s);
+
+    // Typing into the box still stops at two characters, also at the end
+    // of the longer text; leaving it makes it a whole number.
+    clickInto(to);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    EXPECT_EQ(to->text(), u"85.5"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(to->text(), u"86"_s);
+    replaceTyped(to, u"123"_s);
+    EXPECT_EQ(to->text(), u"12"_s);
+    replaceTyped(child<QLineEdit>("Text4"), u"345"_s);
+    EXPECT_EQ(child<QLineEdit>("Text4")->text(), u"34"_s);
+    EXPECT_TRUE(prompts->messages().isEmpty());
 }
 
 TEST_F(RtvinWindowTest, LayoutFollowsTheWindowSize)
@@ -306,4 +398,105 @@ TEST_F(RtvinWindowTest, LayoutFollowsTheWindowSize)
     w->hide();
 }
 
+// With the third line current, a click on line 1's number makes line 1 the
+// selected line, shown selected on its name: Remove removes line 1.
+TEST_F(RtvinWindowTest, RemoveActsOnTheLineWhoseNumberWasClicked)
+{
+    showThreeLines();
+    Grid* g = child<Grid>("Grid1");
+    mouseOnCell(*g, 1, 0, Mouse::Click);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 1);
+    ASSERT_EQ(g->selectedItems().size(), 1);
+    EXPECT_EQ(g->selectedItems().front(), g->item(1, 1)); // the selected line is seen
+    EXPECT_EQ(child<QToolButton>("Command6")->toolTip(), u"Remove first"_s);
+    QTest::mouseClick(child<QToolButton>("Command6"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{u"second"_s, u"third"_s}));
+}
+
+// A click on line 2's number, then Rename: line 2 gets the new name.
+TEST_F(RtvinWindowTest, RenameActsOnTheLineWhoseNumberWasClicked)
+{
+    showThreeLines();
+    Grid* g = child<Grid>("Grid1");
+    mouseOnCell(*g, 2, 0, Mouse::Click);
+    EXPECT_EQ(child<QToolButton>("Command9")->toolTip(), u"Rename second"_s);
+    prompts->push(Reply::text(u"renamed"_s));
+    QTest::mouseClick(child<QToolButton>("Command9"), Qt::LeftButton);
+    EXPECT_EQ(column(1), (QStringList{u"first"_s, u"renamed"_s, u"third"_s}));
+}
+
+// Ctrl+V in an option box pastes nothing, whichever text the keyboard gives
+// the key: the box's filter lets only the listed keys through. The
+// abbreviation box, which takes any text, shows that the paste would have
+// arrived.
+TEST_F(RtvinWindowTest, CtrlVPastesNothingIntoTheOptionBoxes)
+{
+    showThreeLines();
+    QApplication::clipboard()->setText(u"-7abc"_s);
+    const auto pasteInto = [this](QLineEdit* box, CtrlText how) {
+        clickInto(box);
+        // An editable combo box holds the focus for its text box.
+        EXPECT_EQ(QApplication::focusWidget(), box->focusProxy() ? box->focusProxy() : box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        pressCtrlV(how);
+    };
+    for (const CtrlText how : {CtrlText::ControlCharacter, CtrlText::Letter}) {
+        SCOPED_TRACE(describe(how).toStdString());
+        QLineEdit* abbreviation = child<QComboBox>("Combo1")->lineEdit();
+        const QString typed = abbreviation->text();
+        pasteInto(abbreviation, how);
+        ASSERT_EQ(abbreviation->text(), typed + u"-7abc"_s);
+
+        for (const char* name : {"Text1", "Text4", "Text3", "Text2"}) {
+            SCOPED_TRACE(name);
+            auto* box = child<QLineEdit>(name);
+            const QString before = box->text();
+            pasteInto(box, how);
+            EXPECT_EQ(box->text(), before);
+        }
+    }
+}
+
 } // namespace
+
+namespace {
+
+// The right edge of a label's caption, as its font draws it from the
+// label's left edge, in its parent's coordinates.
+double captionRight(const QLabel* label, const QString& caption)
+{
+    return label->x() + QFontMetricsF(label->font()).horizontalAdvance(caption);
+}
+
+} // namespace
+
+TEST_F(RtvinWindowTest, CaptionsStayClearOfTheirBoxes)
+{
+    // Measured in the fonts in use: every caption the line-limit labels can
+    // take for the listed abbreviations ends before its box begins, and so
+    // do the labels themselves; "Compared with" ends before its list.
+    auto* from = child<QLabel>("Label6");
+    auto* to = child<QLabel>("Label5");
+    auto* fromBox = child<QLineEdit>("Text4");
+    auto* toBox = child<QLineEdit>("Text3");
+    for (const QString& a : items("Combo1")) {
+        EXPECT_LT(captionRight(from, u"From "_s + a), fromBox->x()) << a.toStdString();
+        EXPECT_LT(captionRight(to, u"To "_s + a), toBox->x()) << a.toStdString();
+    }
+    EXPECT_LE(from->geometry().right(), fromBox->x());
+    EXPECT_LE(to->geometry().right(), toBox->x());
+    // Each line-limit label stands above its box's top, as laid out.
+    EXPECT_EQ(from->y(), twipsToPixels(300));
+    EXPECT_LT(from->y(), fromBox->y());
+
+    for (const auto& [label, list] : {std::pair{"Label7", "Combo3"}, std::pair{"Label8", "Combo4"}}) {
+        auto* l = child<QLabel>(label);
+        auto* c = child<QComboBox>(list);
+        EXPECT_EQ(l->text(), u"Compared with"_s);
+        EXPECT_LT(captionRight(l, l->text()), c->x()) << label;
+        EXPECT_GE(l->width(), std::ceil(QFontMetricsF(l->font()).horizontalAdvance(l->text()))) << label;
+        EXPECT_LE(c->geometry().right(), c->parentWidget()->width()) << list;
+    }
+    EXPECT_LT(captionRight(child<QLabel>("Label2"), u"Abbreviation"_s), child<QComboBox>("Combo1")->x());
+}

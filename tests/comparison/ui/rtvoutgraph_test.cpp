@@ -19,6 +19,7 @@
 #include "shared/commandchannel.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
+#include "support/pdfraster.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 #include "support/smallfilesystem.h"
@@ -42,7 +43,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -228,14 +231,20 @@ TEST_F(RtvoutGraphTest, CommonScaleAxesCoordinatesAndLegend)
 
     // A name wider than the legend's first column widens it to the text's
     // width and 180 twips; a later shorter set of names leaves it wide.
-    const QString longName = u"A strain with a rather long name from the field"_s;
-    w->grid1()->setTextMatrix(2, 1, longName);
+    const QString longerName = u"Strain B, field 12"_s;
+    w->grid1()->setTextMatrix(2, 1, longerName);
     w->RedrawGraph();
-    const double wide = pixelsToTwips(QFontMetricsF(w->font()).horizontalAdvance(u"2- "_s + longName)) + 180;
+    const double wide = pixelsToTwips(QFontMetricsF(w->font()).horizontalAdvance(u"2- "_s + longerName)) + 180;
     EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
     w->grid1()->setTextMatrix(2, 1, u"B"_s);
     w->RedrawGraph();
     EXPECT_NEAR(legend->colWidthTwips(0), wide, 15);
+    // A name wider than the legend leaves beside the samples is cut there:
+    // the samples stay in view.
+    w->grid1()->setTextMatrix(2, 1, u"A strain with a rather long name from the field"_s);
+    w->RedrawGraph();
+    EXPECT_LE(legend->columnViewportPosition(1) + legend->columnWidth(1), legend->maximumViewportSize().width());
+    EXPECT_GT(legend->colWidthTwips(0), wide);
 
     // "All black": every line in the plot's colour, each keeping its style.
     QTest::mouseClick(w->checkLineBlack(), Qt::LeftButton);
@@ -508,6 +517,144 @@ TEST_F(RtvoutGraphTest, WideTablePrintsOneColumnGroupPerPage)
     const double pageTwips = page.width() * 20; // points to twips
     const int perGroup = static_cast<int>((pageTwips - 1500 - 2400) / 2400) + 1;
     EXPECT_EQ(pdfPages(files[0]), static_cast<int>(std::ceil(12.0 / perGroup)));
+}
+
+namespace {
+
+// The gaps along a dashed or dotted line drawn in the dots `line`: the
+// dots are projected on the line's own direction (its principal axis), and
+// a gap is where two neighbouring projections stand more than two dots
+// apart; its length is the distance between the inked dots on either side.
+std::vector<double> gapsAlong(const std::vector<QPointF>& line)
+{
+    if (line.size() < 2)
+        return {};
+    double mx = 0, my = 0;
+    for (const QPointF& p : line) {
+        mx += p.x();
+        my += p.y();
+    }
+    mx /= static_cast<double>(line.size());
+    my /= static_cast<double>(line.size());
+    double sxx = 0, sxy = 0, syy = 0;
+    for (const QPointF& p : line) {
+        sxx += (p.x() - mx) * (p.x() - mx);
+        sxy += (p.x() - mx) * (p.y() - my);
+        syy += (p.y() - my) * (p.y() - my);
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    std::vector<double> along;
+    for (const QPointF& p : line)
+        along.push_back((p.x() - mx) * ux + (p.y() - my) * uy);
+    std::sort(along.begin(), along.end());
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < along.size(); ++i)
+        if (along[i] - along[i - 1] > 2)
+            gaps.push_back(along[i] - along[i - 1]);
+    return gaps;
+}
+
+} // namespace
+
+TEST_F(RtvoutGraphTest, PrintedDashesAndDotsKeepTheirGapsAtPrinterResolution)
+{
+    // Printed at 600 dpi, the dashed line 2 (blue) and the dotted line 3
+    // (green) keep the gaps they show on screen (two pixels, about 0.53 mm
+    // at the print scale 1 of this window): the inked dots either side of
+    // every gap stand at least 0.5 mm apart, on the plot and in the legend
+    // sample.
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    w->show();
+    QApplication::processEvents();
+    commandChannel(u"RtvoutCommand"_s).send(u"6"_s);
+    const QStringList files = printedFilesForTesting();
+    ASSERT_EQ(files.size(), 1);
+    constexpr int dpi = 600;
+    const QImage page = test::rasterisePdf(files[0], dpi);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+    const double halfMm = 0.5 * dpi / 25.4;
+
+    const struct {
+        const char* name;
+        std::function<bool(QRgb)> is;
+    } lines[] = {
+        // Dots at least half covered by the line's colour.
+        {"dashed", [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 128 && qGreen(c) < 128; }},
+        {"dotted", [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 128 && qBlue(c) < 128; }},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        std::vector<QPointF> dots;
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x)
+                if (line.is(row[x]))
+                    dots.emplace_back(x, y);
+        }
+        ASSERT_FALSE(dots.empty());
+        // The plot's line (with its numbers) and the legend sample lie apart
+        // across the page: split them at the widest empty stretch.
+        std::sort(dots.begin(), dots.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        std::size_t split = 1;
+        for (std::size_t i = 1; i < dots.size(); ++i)
+            if (dots[i].x() - dots[i - 1].x() > dots[split].x() - dots[split - 1].x())
+                split = i;
+        ASSERT_GT(dots[split].x() - dots[split - 1].x(), halfMm * 4);
+        std::vector<QPointF> plot(dots.begin(), dots.begin() + static_cast<std::ptrdiff_t>(split));
+        const std::vector<QPointF> sample(dots.begin() + static_cast<std::ptrdiff_t>(split), dots.end());
+        // The line's middle part, without the numbers at its ends.
+        const double x0 = plot.front().x(), x1 = plot.back().x();
+        std::erase_if(plot, [&](QPointF p) { return p.x() < x0 + 0.2 * (x1 - x0) || p.x() > x0 + 0.8 * (x1 - x0); });
+        for (const auto& [part, dotsOfPart] : {std::pair{"plot", plot}, std::pair{"legend", sample}}) {
+            SCOPED_TRACE(part);
+            const std::vector<double> gaps = gapsAlong(dotsOfPart);
+            ASSERT_GE(gaps.size(), 3u);
+            for (double g : gaps)
+                EXPECT_GE(g, halfMm) << test::dotsToMm(g, dpi) << " mm";
+        }
+    }
+}
+
+TEST_F(RtvoutGraphTest, LinesBeyondTheAxisStayInsideTheFrameOnTheCanvas)
+{
+    // Two decades from 0.1 end the axis at 10 (log 1): Strain C (green,
+    // log doses 0.5 to 1.9) runs past the plot's right edge. On the canvas,
+    // as on screen, its line and number stop at the frame; outside it only
+    // its legend sample is green.
+    w->show();
+    w->tab1()->setCurrentIndex(1);
+    QTest::mouseClick(w->findChild<QCheckBox*>(u"CheckAutoCycles"_s), Qt::LeftButton);
+    QComboBox* cycles = w->comboCycles();
+    ASSERT_TRUE(cycles->isEnabled());
+    cycles->setFocus();
+    QTest::keyClick(cycles, Qt::Key_Home);
+    ASSERT_EQ(cycles->currentText(), u"2"_s);
+    ASSERT_EQ(w->findChild<QLabel*>(u"Label11"_s)->text(), u"10"_s);
+
+    w->RenderFigureOnCanvas();
+    const QImage canvas = offscreenCanvas().image();
+    const double plotW = 1.5 * pixelsToTwips(w->picture1()->width());
+    const double plotH = 1.5 * pixelsToTwips(w->picture1()->height());
+    const QRect frame(QPoint(twipsToPixels(1000), twipsToPixels(200)),
+                      QPoint(twipsToPixels(1000 + plotW), twipsToPixels(200 + plotH)));
+    const int sampleY = twipsToPixels(200 + 150 + 300 * 3);
+    int inside = 0, outside = 0, sample = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixel(x, y) != qRgb(0, 255, 0))
+                continue;
+            if (frame.contains(x, y))
+                ++inside;
+            else if (x > frame.right() && std::abs(y - sampleY) <= 2)
+                ++sample;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(sample, 10);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RtvoutGraphTest, PictureForInspection)

@@ -897,6 +897,32 @@ TEST_F(FileCommands, Version1StopsAtTheMostEntriesALineHolds)
     EXPECT_EQ(prompts->shown().front().kind, Shown::SaveFile);
 }
 
+TEST_F(FileCommands, Version1LimitCountsOnlyTheEntriesKept)
+{
+    // Three pairs of 10,922 replicates: 32,766 tried, the very last one
+    // refused (a total of 0), so the line keeps exactly the most it can hold.
+    V1 v1;
+    const int lastRow = 10926;
+    v1.treated = {{u"1"_s, u""_s, u"10"_s, u""_s, u"100"_s, u""_s}};
+    for (int r = 1; r <= lastRow; ++r) {
+        if (r < 5)
+            v1.treated.append(QStringList(6, QString()));
+        else if (r < lastRow)
+            v1.treated.append({u"1"_s, u"9"_s, u"5"_s, u"5"_s, u"9"_s, u"1"_s});
+        else
+            v1.treated.append({u"1"_s, u"9"_s, u"5"_s, u"5"_s, u"0"_s, u"0"_s});
+    }
+    v1.control = {{u""_s}};
+    const QString file = path(u"full.zem"_s);
+    writeBytes(file, v1.bytes());
+    prompts->push(Reply::file(file));
+    main->CommandOpen_Click();
+    EXPECT_EQ(prompts->messages(),
+              (QStringList{OlderVersionNotice(u"full.zem"_s),
+                           u"Nil value can't be accepted as total number of individuals."_s}));
+    EXPECT_EQ(grid1().rows(), 32765 + 2);
+}
+
 TEST_F(FileCommands, Version1FailureClearsTheSheet)
 {
     V1 v1;

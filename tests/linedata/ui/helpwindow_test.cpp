@@ -122,7 +122,8 @@ TEST_F(HelpWindowTest, TheProgramsPagesLoadAndTheirLinksResolve)
     const QString helpFolder = QDir::cleanPath(QStringLiteral(ZEM_TEST_DATA_DIR "/../../help"));
     setApplicationFolderForTesting(helpFolder);
     test::PromptsScope prompts;
-    const QStringList pages{QStringLiteral("Hmain.htm"), QStringLiteral("Hnew.htm"), QStringLiteral("Hrtvin.htm"),
+    const QStringList pages{QStringLiteral("Hmain.htm"),    QStringLiteral("Hnew.htm"),
+                            QStringLiteral("Houtput.htm"),  QStringLiteral("Hrtvin.htm"),
                             QStringLiteral("Hrtvoutt.htm"), QStringLiteral("Hrtvoutg.htm")};
     const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
     for (const QString& page : pages) {

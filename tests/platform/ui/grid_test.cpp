@@ -2,12 +2,16 @@
 // place.
 
 #include "platform/grid.h"
+#include "support/userinput.h"
+#include "support/qtprint.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QWheelEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,6 +26,19 @@ QColor drawnBack(const Grid& g, int row, int col)
     if (!v.canConvert<QBrush>() || v.value<QBrush>().style() == Qt::NoBrush)
         return QColor();
     return v.value<QBrush>().color();
+}
+
+// Lays a grid out with its fixed rows and columns, every cell reading
+// "row:column".
+void layOut(Grid& g, int rows, int cols, int fixedRows, int fixedCols)
+{
+    g.setCols(cols);
+    g.setRows(rows);
+    g.setFixedRows(fixedRows);
+    g.setFixedCols(fixedCols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
 }
 
 TEST(GridCells, BackColoursAreDrawnAndResetToTheCellsOwnLook)
@@ -128,13 +145,7 @@ TEST(GridCells, FixedRowsAndColumnsStayInViewWhileTheRestScrolls)
     for (const Case c : {Case{1, 0}, Case{2, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
         Grid g;
         g.resize(400, 250);
-        g.setCols(12);
-        g.setRows(40);
-        g.setFixedRows(c.fixedRows);
-        g.setFixedCols(c.fixedCols);
-        for (int r = 0; r < 40; ++r)
-            for (int col = 0; col < 12; ++col)
-                g.setTextMatrix(r, col, QStringLiteral("%1:%2").arg(r).arg(col));
+        layOut(g, 40, 12, c.fixedRows, c.fixedCols);
         g.show();
         QApplication::processEvents();
         const int top = c.fixedRows * g.rowHeight(0);
@@ -190,5 +201,183 @@ TEST(GridCells, ANarrowCellCutsItsTextInsteadOfElidingIt)
         // Everything left of the last few pixels of the narrow cell.
         const QRect shown(cell.x(), cell.y() + 1, narrow - 4, cell.height() - 2);
         EXPECT_EQ(cut.copy(shown), wide.copy(shown)) << text.toStdString();
+    }
+}
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using zem::test::Mouse;
+using zem::test::mouseOnCell;
+using zem::test::firstColumnShift;
+using zem::test::scrollBarPart;
+
+// A shown grid of 40 rows and 12 columns, one fixed row and two fixed
+// columns, scrolled away from its top left corner.
+struct ScrolledGrid {
+    Grid g;
+    QStringList heard;
+    ScrolledGrid()
+    {
+        g.resize(420, 260);
+        layOut(g, 40, 12, 1, 2);
+        g.setCurrentCell(20, 5);
+        g.show();
+        QApplication::processEvents();
+        g.verticalScrollBar()->setValue(g.rowHeight(1) * 12);
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum() / 2);
+        QApplication::processEvents();
+        const auto note = [this](const char* what) {
+            return [this, what](int r, int c) { heard << QStringLiteral("%1 %2,%3").arg(QLatin1String(what)).arg(r).arg(c); };
+        };
+        QObject::connect(&g, &QTableWidget::currentCellChanged, &g, note("current"));
+        QObject::connect(&g, &QTableWidget::cellPressed, &g, note("pressed"));
+        QObject::connect(&g, &QTableWidget::cellClicked, &g, note("clicked"));
+        QObject::connect(&g, &QTableWidget::cellDoubleClicked, &g, note("double"));
+    }
+};
+
+} // namespace
+
+// A press on a fixed cell acts as one on a cell that scrolls: the cell
+// becomes the current cell first, then the grid's press, click and
+// double-click signals fire for it; the grid does not scroll.
+TEST(GridMouse, AFixedCellTakesThePressAsAnyCellDoes)
+{
+    struct Case {
+        const char* where;
+        int row, col;
+    };
+    const Case cases[] = {{"fixed column", 14, 1}, {"fixed column, first", 16, 0}, {"fixed row", 0, 7},
+                          {"corner", 0, 1}, {"scrolling cell", 15, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ScrolledGrid s;
+        const int sx = s.g.horizontalScrollBar()->value();
+        const int sy = s.g.verticalScrollBar()->value();
+        ASSERT_GT(sx, 0);
+        ASSERT_GT(sy, 0);
+        const QString at = QStringLiteral("%1,%2").arg(c.row).arg(c.col);
+
+        mouseOnCell(s.g, c.row, c.col, Mouse::Press);
+        EXPECT_EQ(s.g.currentRow(), c.row);
+        EXPECT_EQ(s.g.currentColumn(), c.col);
+        EXPECT_EQ(s.heard, QStringList({u"current "_s + at, u"pressed "_s + at}));
+        mouseOnCell(s.g, c.row, c.col, Mouse::Release);
+        EXPECT_EQ(s.heard.size(), 3);
+        EXPECT_EQ(s.heard.value(2), u"clicked "_s + at);
+
+        s.heard.clear();
+        mouseOnCell(s.g, c.row, c.col, Mouse::DoubleClick);
+        EXPECT_EQ(s.heard, QStringList({u"pressed "_s + at, u"clicked "_s + at, u"double "_s + at}));
+        EXPECT_EQ(s.g.currentRow(), c.row);
+        EXPECT_EQ(s.g.currentColumn(), c.col);
+        // Nothing scrolls, not even once the view would bring its current
+        // cell into view after a click.
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        EXPECT_EQ(s.g.horizontalScrollBar()->value(), sx);
+        EXPECT_EQ(s.g.verticalScrollBar()->value(), sy);
+    }
+}
+
+// Horizontal scrolling stops at column edges: whatever moves the grid (the
+// scroll bar's arrows, its page area, dragging its slider, the wheel, the
+// keyboard), the first scrolling column in view starts right at the fixed
+// column's edge, and the last column can be brought wholly into view.
+TEST(GridScrolling, HorizontalScrollingStopsAtColumnEdges)
+{
+    const int widths[] = {70, 95, 130, 60, 115, 85, 140, 75, 100, 90};
+    const auto makeGrid = [&widths](Grid& g) {
+        g.resize(360, 200);
+        layOut(g, 12, 10, 1, 1);
+        for (int c = 0; c < 10; ++c)
+            g.setColumnWidth(c, widths[c]);
+        g.show();
+        QApplication::processEvents();
+        ASSERT_GT(g.horizontalScrollBar()->maximum(), 0);
+    };
+    // Moves the grid by one means on to its end, checking each stop; at the
+    // right end the last column is wholly in view.
+    const auto scrollAcross = [](Grid& g, const char* means, const std::function<void()>& move, bool back = false) {
+        SCOPED_TRACE(means);
+        QScrollBar* bar = g.horizontalScrollBar();
+        int stops = 0;
+        for (int i = 0; i < 15; ++i) {
+            const int before = bar->value();
+            move();
+            QApplication::processEvents();
+            stops += bar->value() != before;
+            EXPECT_EQ(firstColumnShift(g), 0) << "at " << bar->value();
+        }
+        EXPECT_GE(stops, 2);
+        if (back) {
+            EXPECT_EQ(bar->value(), 0);
+            return;
+        }
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_LE(g.columnViewportPosition(9) + g.columnWidth(9), g.viewport()->width());
+    };
+
+    {
+        Grid g;
+        makeGrid(g);
+        QScrollBar* bar = g.horizontalScrollBar();
+        scrollAcross(g, "right arrow", [bar] {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+        });
+        scrollAcross(
+            g, "left arrow",
+            [bar] {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  scrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center());
+            },
+            true);
+    }
+    {
+        Grid g;
+        makeGrid(g);
+        QScrollBar* bar = g.horizontalScrollBar();
+        scrollAcross(g, "page area", [bar] {
+            const QRect page = scrollBarPart(bar, QStyle::SC_ScrollBarAddPage);
+            if (page.width() > 0)
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, page.center());
+        });
+    }
+    {
+        Grid g;
+        makeGrid(g);
+        scrollAcross(g, "wheel", [&g] {
+            const QPoint at = g.viewport()->rect().center();
+            QWheelEvent wheel(at, g.viewport()->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g.viewport(), &wheel);
+        });
+    }
+    {
+        Grid g;
+        makeGrid(g);
+        QScrollBar* bar = g.horizontalScrollBar();
+        scrollAcross(g, "slider dragged", [&g, bar] {
+            // Every place the slider passes while dragged is a stop.
+            const QPoint from = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+            for (int dx = 3; dx <= 45; dx += 3) {
+                QTest::mouseMove(bar, from + QPoint(dx, 0));
+                EXPECT_EQ(firstColumnShift(g), 0) << "dragged " << dx << " at " << bar->value();
+            }
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + QPoint(45, 0));
+        });
+    }
+    {
+        Grid g;
+        makeGrid(g);
+        g.setCurrentCell(3, 1);
+        QApplication::setActiveWindow(&g);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &g);
+        scrollAcross(g, "keyboard", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); });
+        EXPECT_EQ(g.currentColumn(), 9);
     }
 }

@@ -1,6 +1,7 @@
 // The figure replay on a recording surface: what is drawn where for the
 // printer's and the canvas's parameters, from a hand-made set of inputs.
 
+#include "platform/twips.h"
 #include "results/figurereplay.h"
 #include "shared/records.h"
 #include "support/qtprint.h"
@@ -114,8 +115,8 @@ TEST(FigureReplayTest, PrinterScaleAndMarginsFollowThePage)
     s = printerSurface(6000, 3000, 16000, 7500);
     EXPECT_DOUBLE_EQ(s.scale, 1.5);
     EXPECT_DOUBLE_EQ(s.left, (16000 - 9000) / 2.0);
-    EXPECT_EQ(s.linePen, 2);
-    EXPECT_EQ(s.pointPen, 10);
+    // One screen pixel of the figure is 1.5 of its twips on paper.
+    EXPECT_DOUBLE_EQ(s.pixel, 1.5 * pixelsToTwips(1));
     EXPECT_EQ(s.font.pixelSize(), 180); // 9 points in twips
 }
 
@@ -171,8 +172,10 @@ TEST(FigureReplayTest, PrinterReplayDrawsTheWholeFigure)
     ASSERT_EQ(d.points.size(), 1u);
     EXPECT_NEAR(d.points[0].first.x(), L + 3000, 0.01);
     EXPECT_NEAR(d.points[0].first.y(), B - 1650, 0.01);
-    EXPECT_EQ(d.points[0].second, 10);
-    EXPECT_EQ(d.linePens.front(), 2);
+    // Pens keep their screen widths at the figure's scale: lines one pixel,
+    // points three.
+    EXPECT_DOUBLE_EQ(d.points[0].second, 3 * 1.5 * pixelsToTwips(1));
+    EXPECT_DOUBLE_EQ(d.linePens.front(), 1.5 * pixelsToTwips(1));
 
     // Title images at their screen size, centred on the frame.
     ASSERT_EQ(d.pixmaps.size(), 2u);
@@ -201,5 +204,5 @@ TEST(FigureReplayTest, OptionsLeaveTheirPartsOut)
     ASSERT_EQ(d.pixmaps.size(), 2u);
     EXPECT_EQ(d.pixmaps[0], QRectF(0, 200 + (4500 - 3000) / 2, 450, 3000));
     EXPECT_EQ(d.pixmaps[1], QRectF(1000 + 9000 + 650, 200 + (4500 - 1500) / 2, 450, 1500));
-    EXPECT_EQ(d.linePens.front(), 1);
+    EXPECT_DOUBLE_EQ(d.linePens.front(), 1.5 * pixelsToTwips(1));
 }

@@ -14,6 +14,7 @@
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
 #include "resultswindow_support.h"
+#include "support/pdfraster.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 
@@ -32,6 +33,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -259,4 +263,154 @@ TEST_F(GraphExportTest, BitmapOfTheDesignSizePaneIsScaledFromItsTwips)
     ASSERT_EQ(pane->size(), QSize(600, 427));
     w->RenderFigureOnCanvas();
     EXPECT_EQ(offscreenCanvas().image().size(), QSize(900, 640));
+}
+
+namespace {
+
+// The dark blobs of a page (8-connected runs of dots with a grey below
+// 128): their bounding boxes and how many dots each holds.
+struct Blob {
+    QRect box;
+    qint64 dots = 0;
+};
+std::vector<Blob> darkBlobs(const QImage& page)
+{
+    const int w = page.width(), h = page.height();
+    QByteArray dark(qsizetype(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            dark[qsizetype(y) * w + x] = qGray(row[x]) < 128 ? 1 : 0;
+    }
+    std::vector<Blob> blobs;
+    std::vector<qsizetype> stack;
+    for (qsizetype start = 0; start < dark.size(); ++start) {
+        if (dark[start] != 1)
+            continue;
+        Blob b;
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        stack.push_back(start);
+        dark[start] = 2;
+        while (!stack.empty()) {
+            const qsizetype i = stack.back();
+            stack.pop_back();
+            const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+            ++b.dots;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    const qsizetype n = qsizetype(ny) * w + nx;
+                    if (dark[n] == 1) {
+                        dark[n] = 2;
+                        stack.push_back(n);
+                    }
+                }
+        }
+        b.box = QRect(QPoint(x0, y0), QPoint(x1, y1));
+        blobs.push_back(b);
+    }
+    return blobs;
+}
+
+} // namespace
+
+TEST(GraphOnPaper, ObservedPointsAndTheLineKeepTheirScreenProportions)
+{
+    // Observed points well off the fitted line, printed at the design size
+    // in the print dialog's first orientation (landscape) and rasterised at
+    // 600 dpi. On screen a point is a 3-pixel square in a plot of 7500 x
+    // 5600 twips; on an A4 page the plot is scaled by (11906 - 3000) / 5600
+    // = 1.59, so a point is 3 x 15 x 1.59 = 72 twips, 1.26 mm, wide.
+    test::startResultsWindowTest();
+    test::PromptsScope prompts;
+    OutPutWindow* w = test::fittedResultsWindow(
+        {{"1.5", "6"}, {"3", "40"}, {"6", "20"}, {"12", "76"}, {"24", "50"}, {"48", "96"}});
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->resize(twipsSize(11700, 8400) - (w->frameGeometry().size() - w->size()));
+    w->findChild<QTabWidget*>(u"Tab1"_s)->setCurrentIndex(1);
+    QApplication::processEvents();
+    QTest::mouseClick(w->findChild<QCheckBox*>(u"Check2"_s), Qt::LeftButton);
+    ASSERT_TRUE(w->findChild<QCheckBox*>(u"Check2"_s)->isChecked());
+
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    w->commandBox()->setText(u"4"_s);
+    const QStringList files = printedFilesForTesting();
+    ASSERT_EQ(files.size(), 1);
+    constexpr int dpi = 600;
+    const QImage page = test::rasterisePdf(files[0], dpi);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+    const double mm = dpi / 25.4;
+
+    const std::vector<Blob> blobs = darkBlobs(page);
+    // The frame (with its ticks) is the blob of the largest box.
+    const auto frame = std::max_element(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
+        return qint64(a.box.width()) * a.box.height() < qint64(b.box.width()) * b.box.height();
+    });
+    ASSERT_NE(frame, blobs.end());
+    const QRect inside = frame->box.adjusted(int(mm), int(mm), -int(mm), -int(mm));
+    // The points: solid blobs inside the frame. The line is a thin slanted
+    // blob, far from solid.
+    std::vector<QRect> points;
+    for (const Blob& b : blobs)
+        if (inside.contains(b.box) && b.dots >= 0.8 * b.box.width() * b.box.height() && b.box.width() > mm / 4)
+            points.push_back(b.box);
+    ASSERT_EQ(points.size(), 6u);
+    for (const QRect& p : points) {
+        EXPECT_GE(p.width(), 1 * mm) << test::dotsToMm(p.width(), dpi) << " mm";
+        EXPECT_GE(p.height(), 1 * mm) << test::dotsToMm(p.height(), dpi) << " mm";
+    }
+    // The line is one screen pixel at the same scale: 15 x 1.59 = 24 twips,
+    // 0.42 mm, no hairline. Its blob (the largest inside the frame) holds
+    // about its length times its width in dots.
+    const Blob* line = nullptr;
+    for (const Blob& b : blobs)
+        if (inside.contains(b.box) && (!line || b.box.width() > line->box.width()))
+            line = &b;
+    ASSERT_NE(line, nullptr);
+    const double width = line->dots / std::hypot(line->box.width(), line->box.height());
+    EXPECT_GE(width, 0.35 * mm) << test::dotsToMm(width, dpi) << " mm";
+    test::endResultsWindowTest();
+}
+
+TEST_F(GraphExportTest, DropLinesLeftOfTheAxisStayInsideTheFrameOnTheCanvas)
+{
+    // The 1 % dose of this line (about 0.8) lies left of the axis origin 1:
+    // on screen its drop line and value are cut off by the plot. On the
+    // canvas nothing of it may show outside the frame: the pictures with and
+    // without it differ nowhere outside the frame.
+    w->RenderFigureOnCanvas();
+    const QImage without = offscreenCanvas().image();
+    w->findChild<QLineEdit*>(u"Text6"_s)->setText(u"1"_s);
+    w->findChild<QPushButton*>(u"Command7"_s)->click();
+    ASSERT_EQ(w->findChild<QListWidget*>(u"List1"_s)->count(), 2);
+    w->RenderFigureOnCanvas();
+    const QImage with = offscreenCanvas().image();
+    ASSERT_EQ(with.size(), without.size());
+
+    const double plotW = pixelsToTwips(w->findChild<QWidget*>(u"Picture1"_s)->width());
+    const double plotH = pixelsToTwips(w->findChild<QWidget*>(u"Picture1"_s)->height());
+    const QRect frame(QPoint(twipsToPixels(1000), twipsToPixels(200)),
+                      QPoint(twipsToPixels(1000 + 1.5 * plotW), twipsToPixels(200 + 1.5 * plotH)));
+    int outside = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y) && !frame.adjusted(-1, -1, 1, 1).contains(x, y))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+
+    // A drop line inside the plot still shows there.
+    w->findChild<QLineEdit*>(u"Text6"_s)->setText(u"90"_s);
+    w->findChild<QPushButton*>(u"Command7"_s)->click();
+    w->RenderFigureOnCanvas();
+    int changed = 0;
+    const QImage more = offscreenCanvas().image();
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            changed += more.pixel(x, y) != with.pixel(x, y);
+    EXPECT_GT(changed, 50);
 }

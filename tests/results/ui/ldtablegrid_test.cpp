@@ -62,3 +62,36 @@ TEST(LdTableGrid, AddedRowsWidenTheColumnsAndTheHeadingsStayInView)
     EXPECT_EQ(after.copy(strip), before.copy(strip));
     test::endResultsWindowTest();
 }
+
+TEST(LdTableGrid, AFlatLineLeavesTheCellsOfDosesBeyondTheNumberRangeEmpty)
+{
+    // Five doses over four decades whose responses barely move (49.8 % to
+    // 50.2 %): the fit's slope is 0.0025 through LD50 = 100, so LD90, LD95
+    // and LD99 lie at log doses 515, 660 and 933. The values below were
+    // worked out separately (tests/tools/probitfit_reference.py's fit, the
+    // dose 10^m written as the table writes it).
+    test::startResultsWindowTest();
+    test::PromptsScope prompts;
+    OutPutWindow* w = test::fittedResultsWindow(
+        {{"1", "49.8"}, {"10", "49.9"}, {"100", "50"}, {"1000", "50.1"}, {"10000", "50.2"}});
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grid2();
+    const struct {
+        const char* percent;
+        const char* dose;
+    } rows[] = {{"25", "14593E-272"}, {"50", "100"}, {"75", "6.85240859397196E+271"},
+                {"90", ""},           {"95", ""},    {"99", ""}};
+    for (int i = 0; i < 6; ++i) {
+        const int r = 2 + i;
+        EXPECT_EQ(g->textMatrix(r, 0), QString::fromLatin1(rows[i].percent));
+        const QString dose = QString::fromLatin1(rows[i].dose);
+        if (dose.contains(u'E') && dose.contains(u'.')) // 15 digits of 10^271.8: the last ones may differ
+            EXPECT_NEAR(g->textMatrix(r, 2).toDouble() / dose.toDouble(), 1, 1e-9) << r;
+        else
+            EXPECT_EQ(g->textMatrix(r, 2), dose) << r;
+        // g is far above 0.4: no limits.
+        EXPECT_EQ(g->textMatrix(r, 3), QString()) << r;
+        EXPECT_EQ(g->textMatrix(r, 4), QString()) << r;
+    }
+    test::endResultsWindowTest();
+}

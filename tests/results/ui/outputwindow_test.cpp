@@ -464,6 +464,47 @@ TEST_F(OutPutWindowTest, InputBoxesFilterKeysAndCheckWhenLeft)
     EXPECT_EQ(text2->text(), u"."_s);
 }
 
+// Typed as a user does: value, Enter ("is"), Space on the focused "Add to
+// list >>". The focus then goes back to the box the value came from, so the
+// next Enter stays in the calculator instead of leaving the window with the
+// rows just added.
+TEST_F(OutPutWindowTest, AddingReturnsTheFocusToTheInputBox)
+{
+    sendFitCodes();
+    main->hide();
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* calculators = child<QTabWidget>("SSTab2");
+    struct Case {
+        int tab;
+        const char* box;
+        const char* add;
+        const char* value;
+    };
+    int rows = w->grid2()->rows();
+    for (const Case c : {Case{0, "Text3", "Command4", "90"}, Case{1, "Text2", "Command2", "10"}}) {
+        calculators->setCurrentIndex(c.tab);
+        auto* box = child<QLineEdit>(c.box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.box;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.value));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(c.add)) << c.add;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(w->grid2()->rows(), ++rows) << c.add;
+        EXPECT_FALSE(child<QPushButton>(c.add)->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), box) << c.box;
+
+        // Enter once more: the result stands, nothing runs, and the window
+        // stays with its rows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->grid2()->rows(), rows);
+        EXPECT_EQ(main->closeRequests, 0);
+        EXPECT_EQ(QApplication::focusWidget(), box) << c.box;
+    }
+}
+
 TEST_F(OutPutWindowTest, BackButtonHandsTheGeometryToTheMainWindow)
 {
     main->hide();

@@ -1,0 +1,638 @@
+// The whole program driven as a desktop user drives it, by mouse clicks on
+// the buttons and keys to the focused control: every dialog and owned window
+// belongs to the shown window that opened it (so a window manager keeps it
+// above), Escape and Enter in the dialogs, Tab through every box that
+// filters keys, and toolbar buttons that never hold the focus for the next
+// Enter or Space.
+
+#include "comparison/rtvinwindow.h"
+#include "comparison/rtvoutwindow.h"
+#include "linedata/fileoptions.h"
+#include "linedata/linedatawindows.h"
+#include "linedata/mainwindow.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "platform/windowframe.h"
+#include "results/calculatehandover.h"
+#include "results/outputwindow.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "statistics/statisticswindows.h"
+#include "support/scriptedprompts.h"
+#include "tools/toolwindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace zem;
+using namespace zem::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString comparisonFixture(const char* name)
+{
+    return QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(name);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The shown top-level window of that object name, if any.
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class DesktopUseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        settle();
+        resetShared();
+        ASSERT_TRUE(dir.isValid());
+        setApplicationFolderForTesting(dir.path());
+        OutPutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvinWindow::setEndProgramHandler([this] { ++ended; });
+        registerLineDataWindows();
+        registerStatisticsWindows();
+        registerToolWindows();
+        registerResultsWindow();
+        registerComparisonWindows();
+        connectCalculateToResultsWindow();
+        main = static_cast<MainWindow*>(zem::window(u"main"_s));
+        ASSERT_NE(main, nullptr);
+        main->endProgram = [this] { ++ended; };
+        main->move(40, 30);
+        main->show();
+        activate(main);
+    }
+    void TearDown() override
+    {
+        OutPutWindow::setEndProgramHandler(nullptr);
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        RtvinWindow::setEndProgramHandler(nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main)
+                w->hide();
+        resetWindowRegistry();
+        settle();
+    }
+
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    static void activate(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+    }
+
+    // A mouse click where the control is drawn.
+    static void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        settle();
+    }
+
+    // A key to the focused control (to the active window when none has the
+    // focus), as the keyboard sends it.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, k, modifiers);
+        settle();
+    }
+    static void type(const QString& text)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        settle();
+    }
+
+    QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
+
+    // A button that opens a window, clicked: that window, shown and active
+    // (nullptr when no window of that name is shown).
+    QWidget* opened(QWidget* button, const char* window)
+    {
+        click(button);
+        QWidget* w = shownWindow(QString::fromLatin1(window));
+        if (w)
+            activate(w);
+        return w;
+    }
+
+    // New, a unit typed in, OK: a line of the data type "Responded and Non
+    // responded" in mg.
+    void newLine()
+    {
+        QWidget* options = opened(mainButton("CommandNew"), "FileOptions");
+        ASSERT_NE(options, nullptr);
+        click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
+        type(u"mg"_s);
+        click(child<QPushButton>(options, "Command1"));
+        ASSERT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+        ASSERT_TRUE(main->isEnabled());
+        activate(main);
+        prompts->clear();
+    }
+
+    // Three doses typed as a user types them: dose, Enter, values, Enter.
+    void typeThreeDoses()
+    {
+        click(child<QLineEdit>(main, "TextDose"));
+        for (const char* entry : {"1\n2\n18\n", "10\n10\n10\n", "100\n18\n2\n"}) {
+            for (const QString& part : QString::fromLatin1(entry).split(u'\n', Qt::SkipEmptyParts)) {
+                type(part);
+                key(Qt::Key_Return);
+            }
+        }
+        ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+    }
+
+    // Calculate, clicked: the results window in the main window's place.
+    OutPutWindow* calculate()
+    {
+        click(child<QPushButton>(main, "CommandCalc"));
+        auto* out = qobject_cast<OutPutWindow*>(shownWindow(u"OutPut"_s));
+        EXPECT_NE(out, nullptr);
+        if (out)
+            activate(out);
+        return out;
+    }
+
+    // A line set up, typed in and calculated: the results window.
+    OutPutWindow* calculatedLine()
+    {
+        newLine();
+        typeThreeDoses();
+        return calculate();
+    }
+
+    // The back button of a window that stands in another's place, clicked:
+    // that other window shown and active again.
+    void back(QWidget* from, QWidget* to)
+    {
+        ASSERT_NE(from, nullptr);
+        click(child<QToolButton>(from, "Command11"));
+        ASSERT_NE(to, nullptr);
+        ASSERT_TRUE(to->isVisible()) << to->objectName().toStdString();
+        activate(to);
+    }
+
+    // The comparison of the three saved lines, run: the relative results
+    // window shown.
+    RtvoutWindow* runComparison()
+    {
+        if (shared().DataChanged)
+            prompts->pushAnswer(Answer::No); // the line typed in is not saved
+        // Copies of the saved lines: nothing the run does can touch the
+        // originals.
+        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"}) {
+            const QString copy = dir.filePath(QString::fromLatin1(f));
+            if (!QFile::exists(copy)) {
+                EXPECT_TRUE(QFile::copy(comparisonFixture(f), copy)) << f;
+            }
+            prompts->push(Reply::file(copy));
+        }
+        prompts->push(Reply::cancel());
+        click(mainButton("CommandRelative"));
+        QWidget* in = shownWindow(u"rtvin"_s);
+        EXPECT_NE(in, nullptr);
+        if (!in)
+            return nullptr;
+        activate(in);
+        click(child<QPushButton>(in, "Command4"));
+        auto* out = qobject_cast<RtvoutWindow*>(shownWindow(u"Rtvout"_s));
+        EXPECT_NE(out, nullptr);
+        if (out)
+            activate(out);
+        return out;
+    }
+
+    // The tab of a tab control, clicked on its caption.
+    static void clickTab(QTabWidget* tabs, int index)
+    {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        settle();
+    }
+
+    PromptsScope prompts;
+    QTemporaryDir dir;
+    MainWindow* main = nullptr;
+    int ended = 0;
+};
+
+// The window manager keeps a window above another only when it is a dialog
+// (a transient) of that very window.
+void expectKeptAbove(QWidget* dialog, QWidget* opener, const std::string& name)
+{
+    ASSERT_NE(dialog, nullptr) << name;
+    ASSERT_TRUE(dialog->isVisible()) << name;
+    ASSERT_NE(dialog->windowHandle(), nullptr) << name;
+    ASSERT_NE(opener->windowHandle(), nullptr) << name;
+    EXPECT_TRUE(opener->isVisible()) << name;
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), opener->windowHandle()) << name;
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+}
+
+} // namespace
+
+TEST_F(DesktopUseTest, MainWindowsDialogsStayAboveIt)
+{
+    newLine();
+    struct Case {
+        const char* button;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"CommandChgangeOptions", "ChangeOptions"}, {"CommandInf_form", "Inf_form"},
+        {"CommandProbit", "probit"},                {"CommandControl", "Abbot"},
+        {"Command1", "predicform"},                 {"CommandNew", "FileOptions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        click(mainButton(c.button));
+        QPointer<QWidget> tool = shownWindow(QString::fromLatin1(c.window));
+        expectKeptAbove(tool, main, c.window);
+        EXPECT_FALSE(main->isEnabled());
+        if (tool)
+            tool->close();
+        settle();
+        if (tool && tool->isVisible()) // the New Line dialog closes by Cancel only
+            click(child<QPushButton>(tool, "Command2"));
+        EXPECT_TRUE(main->isEnabled());
+        activate(main);
+    }
+}
+
+TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
+{
+    OutPutWindow* out = calculatedLine();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command9"));
+    expectKeptAbove(shownWindow(u"print1"_s), out, "print1");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(out->isEnabled());
+    activate(out);
+    back(out, main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    click(child<QToolButton>(rtvout, "Command9"));
+    expectKeptAbove(shownWindow(u"print2"_s), rtvout, "print2");
+    key(Qt::Key_Escape);
+    activate(rtvout);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    click(child<QToolButton>(rtvout, "ComLineColor"));
+    expectKeptAbove(shownWindow(u"FormCustomLine"_s), rtvout, "FormCustomLine");
+}
+
+// Escape cancels each dialog that has a Cancel button, and Enter presses the
+// button a dialog draws as its default, wherever the focus is in it.
+TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
+{
+    newLine();
+    const QString unit = shared().lineLabels.FactorUnit;
+
+    // Escape, one dialog after the other: closed or hidden, nothing applied,
+    // the opener usable again.
+    struct Case {
+        const char* button;
+        const char* window;
+        const char* typeInto; // a box edited before Escape
+    };
+    for (const Case c : {Case{"CommandChgangeOptions", "ChangeOptions", "Text5"},
+                         Case{"CommandInf_form", "Inf_form", "Text2"}, Case{"CommandNew", "FileOptions", nullptr}}) {
+        SCOPED_TRACE(c.window);
+        click(mainButton(c.button));
+        QPointer<QWidget> dialog = shownWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(dialog, nullptr);
+        activate(dialog);
+        if (c.typeInto) {
+            click(child<QLineEdit>(dialog, c.typeInto));
+            type(u"x"_s);
+        }
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(shared().lineLabels.FactorUnit, unit);
+        EXPECT_EQ(shared().infoSheet.TreatedTarget, QString());
+        EXPECT_FALSE(shared().DataChanged);
+        activate(main);
+    }
+
+    // Enter in Change options' unit box presses OK.
+    QWidget* change = opened(mainButton("CommandChgangeOptions"), "ChangeOptions");
+    ASSERT_NE(change, nullptr);
+    click(child<QLineEdit>(change, "Text5"));
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type(u"ug"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shownWindow(u"ChangeOptions"_s), nullptr);
+    EXPECT_EQ(shared().lineLabels.FactorUnit, u"ug"_s);
+    EXPECT_TRUE(shared().DataChanged);
+    activate(main);
+
+    // The print dialog and the Customize line dialog.
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
+    ASSERT_NE(print, nullptr);
+    click(child<QLineEdit>(print, "Text1"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
+    EXPECT_TRUE(out->isEnabled());
+    activate(out);
+    back(out, main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    const QVector<int> stylesBefore = shared().comparisonGraphData.LineStyles;
+    for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(k == Qt::Key_Escape ? "Escape" : "Enter");
+        QWidget* custom = opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine");
+        ASSERT_NE(custom, nullptr);
+        key(Qt::Key_Down); // the style list has the focus: the next style
+        key(k);
+        EXPECT_EQ(shownWindow(u"FormCustomLine"_s), nullptr);
+        EXPECT_TRUE(rtvout->isEnabled());
+        if (k == Qt::Key_Escape)
+            EXPECT_EQ(shared().comparisonGraphData.LineStyles, stylesBefore);
+        else
+            EXPECT_NE(shared().comparisonGraphData.LineStyles, stylesBefore);
+        activate(rtvout);
+    }
+    ASSERT_NE(opened(child<QToolButton>(rtvout, "Command9"), "print2"), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"print2"_s), nullptr);
+    EXPECT_TRUE(rtvout->isEnabled());
+}
+
+// Escape in the Excel options dialog of an import abandons the import.
+TEST_F(DesktopUseTest, EscapeCancelsTheExcelOptions)
+{
+    QWidget* options = opened(mainButton("CommandImport"), "FileOptions");
+    ASSERT_NE(options, nullptr);
+    prompts->pushAnswer(Answer::Yes); // no unit: go on
+    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
+    key(Qt::Key_Return); // OK has the focus
+    QWidget* excel = shownWindow(u"FormExcelOptions"_s);
+    ASSERT_NE(excel, nullptr);
+    activate(excel);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"FormExcelOptions"_s), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->excelImportRunning());
+    EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 2);
+}
+
+// Tab and Shift+Tab leave every box whose keys are filtered: a filter takes
+// typed characters, never the keys that move the focus.
+TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
+{
+    newLine();
+    auto tabsAway = [](QWidget* box, const std::string& name) {
+        click(box);
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), box) << name << " Tab";
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box) << name << " Shift+Tab back";
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), box) << name << " Shift+Tab";
+    };
+    for (const char* name : {"TextDose", "Text1input", "Text2input", "TextName"})
+        tabsAway(child<QLineEdit>(main, name), name);
+
+    QWidget* info = opened(mainButton("CommandInf_form"), "Inf_form");
+    ASSERT_NE(info, nullptr);
+    for (const char* name : {"Text5", "Text1", "Text3"})
+        tabsAway(child<QLineEdit>(info, name), name);
+    // Digits still pass the days-ago box and letters do not.
+    click(child<QLineEdit>(info, "Text5"));
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    type(u"7x"_s);
+    EXPECT_EQ(child<QLineEdit>(info, "Text5")->text(), u"7"_s);
+    key(Qt::Key_Escape);
+    activate(main);
+
+    QWidget* probit = opened(mainButton("CommandProbit"), "probit");
+    ASSERT_NE(probit, nullptr);
+    tabsAway(child<QLineEdit>(probit, "Text1"), "probit Text1");
+    probit->close();
+    settle();
+    activate(main);
+
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    tabsAway(child<QLineEdit>(out, "Text3"), "results Text3");
+    clickTab(child<QTabWidget>(out, "SSTab2"), 1);
+    tabsAway(child<QLineEdit>(out, "Text2"), "results Text2");
+    QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
+    ASSERT_NE(print, nullptr);
+    for (const char* name : {"Text1", "Text2"})
+        tabsAway(child<QLineEdit>(print, name), std::string("print ") + name);
+}
+
+// --- Toolbar buttons never keep the focus -------------------------------------
+
+TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
+{
+    QWidget* options = opened(mainButton("CommandImport"), "FileOptions");
+    ASSERT_NE(options, nullptr);
+    // "Total and Responded", in mg.
+    click(child<QComboBox>(options, "ComboDataType"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_EQ(child<QComboBox>(options, "ComboDataType")->currentIndex(), 1);
+    click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
+    type(u"mg"_s);
+    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
+    click(child<QPushButton>(options, "Command1"));
+
+    QWidget* excel = shownWindow(u"FormExcelOptions"_s);
+    ASSERT_NE(excel, nullptr);
+    activate(excel);
+    click(child<QCheckBox>(excel, "Check1")); // the first row holds headers
+    click(child<QPushButton>(excel, "Command1"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
+    ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 4); // two rows came in
+    activate(main);
+    prompts->clear();
+
+    EXPECT_EQ(qobject_cast<QToolButton*>(QApplication::focusWidget()), nullptr);
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(prompts->shown().empty()) << prompts->lastMessage().toStdString();
+    EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsOpensNothing)
+{
+    OutPutWindow* out = calculatedLine();
+    ASSERT_NE(out, nullptr);
+    back(out, main);
+    prompts->clear();
+
+    for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+        key(k);
+        EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+        EXPECT_TRUE(prompts->shown().empty());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+}
+
+// The Reduction % window used, then the comparison and back: the dose box
+// takes no click while no line is set up, and Enter must not reach the
+// Reduction % button clicked last.
+TEST_F(DesktopUseTest, EnterInTheDoseBoxAfterBackFromTheComparisonOpensNothing)
+{
+    click(mainButton("CommandControl"));
+    QWidget* abbot = shownWindow(u"Abbot"_s);
+    ASSERT_NE(abbot, nullptr);
+    abbot->close();
+    settle();
+    activate(main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    back(rtvout, existingWindow(u"rtvin"_s));
+    back(existingWindow(u"rtvin"_s), main);
+    prompts->clear();
+
+    click(child<QLineEdit>(main, "TextDose"));
+    key(Qt::Key_Return);
+    for (const char* tool : {"Abbot", "predicform", "probit", "FileOptions"})
+        EXPECT_EQ(shownWindow(QString::fromLatin1(tool)), nullptr) << tool;
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// A press on a toolbar button gives it no focus (the press slides off, so
+// nothing runs).
+TEST_F(DesktopUseTest, ToolbarButtonsTakeNoFocusFromThePointer)
+{
+    newLine();
+    typeThreeDoses();
+    auto pressOff = [](QWidget* window, const QStringList& names) {
+        for (const QString& name : names) {
+            auto* b = window->findChild<QToolButton*>(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            if (!b->isEnabled())
+                continue;
+            QWidget* before = QApplication::focusWidget();
+            QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+            QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            settle();
+            EXPECT_NE(QApplication::focusWidget(), b) << name.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), before) << name.toStdString();
+        }
+    };
+    click(child<QLineEdit>(main, "TextDose"));
+    pressOff(main, {u"CommandNew"_s, u"CommandOpen"_s, u"CommandSave"_s, u"CommandImport"_s,
+                    u"CommandChgangeOptions"_s, u"CommandInf_form"_s, u"CommandRelative"_s, u"CommandControl"_s,
+                    u"CommandProbit"_s, u"Command1"_s, u"Command15"_s});
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    click(child<QLineEdit>(out, "Text3"));
+    pressOff(out, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
+    back(out, main);
+
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    pressOff(rtvout, {u"Command11"_s, u"Command9"_s, u"Command10"_s, u"Command5"_s, u"Command15"_s});
+    QWidget* in = existingWindow(u"rtvin"_s);
+    back(rtvout, in);
+    pressOff(in, {u"Command11"_s, u"Command1"_s, u"Command6"_s, u"Command8"_s, u"Command9"_s, u"Command15"_s});
+}
+
+// A window with a fixed border asks for no minimise or maximise button; the
+// information sheet keeps the maximise button its layout is made for.
+TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
+{
+    newLine();
+    for (const char* button : {"CommandChgangeOptions", "CommandProbit", "CommandControl", "Command1", "CommandNew"}) {
+        click(mainButton(button));
+        QWidget* tool = QApplication::activeWindow();
+        ASSERT_NE(tool, nullptr) << button;
+        ASSERT_NE(tool, main) << button;
+        EXPECT_TRUE(isFixedDialog(tool)) << button;
+        const QString name = tool->objectName();
+        if (name == u"FileOptions"_s)
+            click(child<QPushButton>(tool, "Command2"));
+        else
+            tool->close();
+        settle();
+        activate(main);
+    }
+    click(mainButton("CommandInf_form"));
+    QWidget* info = shownWindow(u"Inf_form"_s);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(isFixedDialog(info));
+    EXPECT_TRUE(info->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(info->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+// The results window's Help opens the help page on the results window, the
+// page the g note refers to.
+TEST_F(DesktopUseTest, ResultsHelpOpensItsPage)
+{
+    setApplicationFolderForTesting(QStringLiteral(ZEM_TEST_DATA_DIR "/../../help"));
+    OutPutWindow* out = calculatedLine();
+    ASSERT_NE(out, nullptr);
+    click(child<QToolButton>(out, "Command15"));
+    EXPECT_TRUE(shared().appSettings.CurrentHelpPage.endsWith(u"/Houtput.htm"_s));
+    QWidget* help = shownWindow(u"Help1"_s);
+    ASSERT_NE(help, nullptr);
+    auto* page = help->findChild<QTextBrowser*>(u"WB1"_s);
+    ASSERT_NE(page, nullptr);
+    const QString text = page->toPlainText();
+    for (const char* part : {"The results window", "The g note", "The heterogeneity note", "Add to list >>"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(out->isEnabled()); // the help window locks nothing
+    EXPECT_TRUE(prompts->shown().empty());
+}

@@ -1,0 +1,101 @@
+#include "userinput.h"
+
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zem::test {
+
+QPoint cellCentreOnGrid(const Grid& grid, int row, int col)
+{
+    const QHeaderView* across = grid.horizontalHeader();
+    const QHeaderView* down = grid.verticalHeader();
+    const int x = col < grid.fixedCols() ? across->sectionPosition(col) : across->sectionViewportPosition(col);
+    const int y = row < grid.fixedRows() ? down->sectionPosition(row) : down->sectionViewportPosition(row);
+    const QPoint inViewport(x + grid.columnWidth(col) / 2, y + grid.rowHeight(row) / 2);
+    return grid.viewport()->mapTo(&grid, inViewport);
+}
+
+QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at)
+{
+    QWidget* top = grid.window();
+    const QPoint onWindow = grid.mapTo(top, cellCentreOnGrid(grid, row, col));
+    QWidget* target = top->childAt(onWindow);
+    if (!target)
+        target = top;
+    *at = target->mapFrom(top, onWindow);
+    return target;
+}
+
+void mouseOnCell(const Grid& grid, int row, int col, Mouse action)
+{
+    QPoint at;
+    QWidget* target = widgetOnCell(grid, row, col, &at);
+    EXPECT_TRUE(grid.isAncestorOf(target)) << "the cell " << row << "," << col << " is not in view";
+    switch (action) {
+    case Mouse::Press:
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::Click:
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    case Mouse::DoubleClick:
+        // What the window system delivers: press, release, double-click,
+        // release.
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        break;
+    }
+}
+
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_None;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+int firstColumnShift(const Grid& grid)
+{
+    int fixedWidth = 0;
+    for (int c = 0; c < grid.fixedCols(); ++c)
+        fixedWidth += grid.isColumnHidden(c) ? 0 : grid.columnWidth(c);
+    const int first = grid.columnAt(fixedWidth);
+    return grid.columnViewportPosition(first) - fixedWidth;
+}
+
+void pressCtrlV(CtrlText text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QString typed = text == CtrlText::ControlCharacter ? QString(QChar(0x16)) : QStringLiteral("v");
+    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_V, typed, Qt::ControlModifier);
+}
+
+QString describe(CtrlText text)
+{
+    return text == CtrlText::ControlCharacter ? QStringLiteral("Ctrl+V typing ^V") : QStringLiteral("Ctrl+V typing v");
+}
+
+} // namespace zem::test

@@ -1,0 +1,49 @@
+#pragma once
+// A user's mouse and keys in the window tests. The mouse on a grid goes to
+// the place where a cell is drawn, on whatever widget is on top there (the
+// grid's viewport, or one of the views that keep the fixed rows and columns
+// in view).
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStyle>
+#include <Qt>
+
+class QScrollBar;
+class QWidget;
+
+namespace zem {
+class Grid;
+}
+
+namespace zem::test {
+
+// The centre of the cell as drawn, in the grid's own coordinates: a fixed
+// column stays at the left and a fixed row at the top whatever the scroll.
+QPoint cellCentreOnGrid(const Grid& grid, int row, int col);
+
+// The widget on top at the cell's centre and the centre in its coordinates.
+QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at);
+
+enum class Mouse { Press, Release, Click, DoubleClick };
+// Presses, releases, clicks or double-clicks the left button on the cell
+// where it is drawn.
+void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
+
+// A scroll bar's part (an arrow, a page area, the slider) where the style
+// draws it, in the bar's coordinates.
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
+
+// How far the first scrolling column in view starts right of the fixed
+// columns' right edge: 0 when it starts exactly there, negative when it is
+// partly under them.
+int firstColumnShift(const Grid& grid);
+
+// Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
+// carries the control character (X11, Windows) or the letter itself.
+enum class CtrlText { ControlCharacter, Letter };
+void pressCtrlV(CtrlText text);
+QString describe(CtrlText text);
+
+} // namespace zem::test
