@@ -32,24 +32,24 @@ QPixmap backArrowPixmap(int size, double outlineWidth)
     return pm;
 }
 
-QPixmap keptPixmap(const QString& key, const std::function<QPixmap()>& draw)
+namespace {
+
+// One store per kind of picture. Never destroyed: a pixmap must not outlive
+// the application object, which a static's destructor would run after.
+template <typename Picture>
+Picture kept(const QString& key, const std::function<Picture()>& draw)
 {
-    // Never destroyed: a pixmap must not outlive the application object
-    // that a static's destructor would run after.
-    static auto* kept = new QHash<QString, QPixmap>();
-    auto it = kept->constFind(key);
-    if (it == kept->constEnd())
-        it = kept->insert(key, draw());
+    static auto* pictures = new QHash<QString, Picture>();
+    auto it = pictures->constFind(key);
+    if (it == pictures->constEnd())
+        it = pictures->insert(key, draw());
     return *it;
 }
 
-QIcon keptIcon(const QString& key, const std::function<QIcon()>& draw)
-{
-    static auto* kept = new QHash<QString, QIcon>();
-    auto it = kept->constFind(key);
-    if (it == kept->constEnd())
-        it = kept->insert(key, draw());
-    return *it;
-}
+} // namespace
+
+QPixmap keptPixmap(const QString& key, const std::function<QPixmap()>& draw) { return kept(key, draw); }
+
+QIcon keptIcon(const QString& key, const std::function<QIcon()>& draw) { return kept(key, draw); }
 
 } // namespace zem
