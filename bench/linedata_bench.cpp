@@ -9,11 +9,13 @@
 //                              resident size before and after the open
 //   BM_SaveFile/20000          Save of that line over its file
 //   BM_TextImport/10000        a text file of 10,000 records into an empty line
-//   BM_WorksheetImport/2000    a 2,000-row worksheet, the whole import as the
-//                              user waits for it: its 10 ms timer running,
-//                              from the start to the last row in the sheet;
-//                              counters "work_ms_per_row": the ticks' own
-//                              work, "wait_ms_per_row": the time between them
+//   BM_WorksheetImport/N       a 2,000- and a 20,000-row worksheet, the whole
+//                              import as the user waits for it: its 10 ms
+//                              timer running, from the start to the last row
+//                              in the sheet; counters "per_row": the work of
+//                              one row beside the timer's wait (the same for
+//                              both sizes when the import grows linearly),
+//                              "wait_per_row": the time between two ticks
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
 // dose 0) in random order, 20 individuals each.
@@ -335,10 +337,9 @@ void BM_WorksheetImport(benchmark::State& state)
         rows += count;
     }
     state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks.count), benchmark::Counter::kAvgIterations);
-    state.counters["work_ms_per_row"] =
-        rows > 0 ? static_cast<double>(ticks.workNs) * 1e-6 / static_cast<double>(rows) : 0;
-    state.counters["wait_ms_per_row"] =
-        rows > 0 ? static_cast<double>(ticks.waitNs) * 1e-6 / static_cast<double>(rows) : 0;
+    state.counters["per_row"] = rows > 0 ? static_cast<double>(ticks.workNs) * 1e-9 / static_cast<double>(rows) : 0;
+    state.counters["wait_per_row"] =
+        rows > 0 ? static_cast<double>(ticks.waitNs) * 1e-9 / static_cast<double>(rows) : 0;
     checkNoPrompt(state);
 }
 
@@ -347,7 +348,7 @@ void BM_WorksheetImport(benchmark::State& state)
 BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorksheetImport)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorksheetImport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

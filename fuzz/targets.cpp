@@ -252,6 +252,12 @@ int ods(const uint8_t* data, size_t size)
     return 0;
 }
 
+int xls(const uint8_t* data, size_t size)
+{
+    readWorkbook(bytesOf(data, size));
+    return 0;
+}
+
 int xlsAnswer(const uint8_t* data, size_t size)
 {
     const QByteArray answer = bytesOf(data, size);
@@ -270,7 +276,7 @@ const std::vector<NamedTarget>& targets()
     static const std::vector<NamedTarget> all = {
         {"datafile", dataFile},       {"version1", version1File}, {"defaults", defaultsFile},
         {"textimport", textImport},   {"numbertext", numberText}, {"xlsx", xlsx},
-        {"ods", ods},                 {"xlsanswer", xlsAnswer},
+        {"ods", ods},                 {"xls", xls},               {"xlsanswer", xlsAnswer},
     };
     return all;
 }

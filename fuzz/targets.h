@@ -21,6 +21,8 @@ int textImport(const uint8_t* data, size_t size);
 int numberText(const uint8_t* data, size_t size);
 int xlsx(const uint8_t* data, size_t size);
 int ods(const uint8_t* data, size_t size);
+// A whole .xls workbook, read through the reader process beside the program.
+int xls(const uint8_t* data, size_t size);
 int xlsAnswer(const uint8_t* data, size_t size);
 
 struct NamedTarget {

@@ -31,7 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-targets=(datafile version1 defaults textimport numbertext xlsx ods xlsanswer)
+targets=(datafile version1 defaults textimport numbertext xlsx ods xls xlsanswer)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -40,6 +40,14 @@ log="$build/build.log"
 if ! cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}" >"$log" 2>&1; then
   grep -v -E '^\[ *[0-9]+%\]' "$log" | tail -n 60 >&2
   echo "Build failed; the whole log is $log" >&2
+  exit 1
+fi
+
+# The .xls target reads through the reader process beside it (built as it
+# ships, without the sanitizers): it must start here, or every input would
+# only be refused as unreadable.
+if ! "$build/bin/zemxlsread" "$root/fuzz/corpus/xls/sample.xls" 2>/dev/null | tail -n 1 | grep -qx END; then
+  echo "The .xls reader process $build/bin/zemxlsread does not start" >&2
   exit 1
 fi
 

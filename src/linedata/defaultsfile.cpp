@@ -2,6 +2,7 @@
 
 #include "linedata/readerlimits.h"
 #include "platform/appfolder.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>

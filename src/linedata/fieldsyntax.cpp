@@ -4,7 +4,6 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -85,21 +84,6 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, co
     if (!bytes)
         error = failure.text;
     return bytes;
-}
-
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().isEmpty() ? QStringLiteral("Path not found") : file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error.isEmpty() ? QStringLiteral("Disk full") : error;
-    }
-    if (!file.commit())
-        return file.errorString().isEmpty() ? QStringLiteral("Permission denied") : file.errorString();
-    return std::nullopt;
 }
 
 // ---- reading ----

@@ -63,11 +63,6 @@ QString decodeFileText(const QByteArray& bytes);
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, const QString& tooLargeText,
                                         QString& error);
 
-// Writes the bytes to a temporary file in the target's folder and renames it
-// over the target. nullopt on success, the error's text on failure (the
-// earlier file then stays as it was).
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
-
 class FieldReader {
 public:
     explicit FieldReader(QString content);

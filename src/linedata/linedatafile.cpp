@@ -4,6 +4,7 @@
 #include "linedata/readerlimits.h"
 #include "linedata/datasheet.h"
 #include "platform/grid.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QSet>

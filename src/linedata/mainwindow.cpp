@@ -643,11 +643,17 @@ void MainWindow::finishEntryBatch()
     if (m_entriesInOrder)
         return;
     const int last = Grid1->cols() - 1;
-    Grid1->sortRows(1, [this, last](int a, int b) {
+    const int inputRow = Grid1->rows() - 1;
+    // Each key read once, not at every comparison.
+    QStringList keys;
+    keys.reserve(inputRow);
+    for (int r = 0; r < inputRow; ++r)
+        keys.append(r >= 1 ? Grid1->textMatrix(r, last) : QString());
+    Grid1->sortRows(1, [&keys, inputRow](int a, int b) {
         // The input row stays last.
-        if (a == Grid1->rows() - 1 || b == Grid1->rows() - 1)
-            return b == Grid1->rows() - 1 && a != b;
-        return sortKeyLess(Grid1->textMatrix(a, last), Grid1->textMatrix(b, last));
+        if (a == inputRow || b == inputRow)
+            return b == inputRow && a != b;
+        return sortKeyLess(keys.at(a), keys.at(b));
     });
     m_entriesInOrder = true;
 }
@@ -696,7 +702,14 @@ void MainWindow::CommandAccept_Click()
     }
     Grid1->setUpdatesEnabled(false);
     emptyBoxes(verdict);
+    // A typed entry goes straight to its place, also while a worksheet
+    // import appends its rows.
+    catchUpImportCalcSheet();
+    const bool importBatch = m_entryBatch;
+    finishEntryBatch();
     appendEntry(verdict);
+    if (importBatch)
+        startEntryBatch();
     if (RowsChanged == 1) {
         RowsChanged = 0;
         for (int r = 1; r < Grid1->rows(); ++r)
@@ -720,6 +733,7 @@ void MainWindow::ValidateAndAddEntry()
         }
         if (verdict.showSheetFirst) {
             // A bulk import hides the sheet while it works.
+            catchUpImportCalcSheet();
             Grid1->show();
             repaint();
         }

@@ -227,6 +227,11 @@ private:
     // Import (mainwindow_import.cpp)
     void setUpImport();
     void endExcelImport();
+    // Puts the rows a running worksheet import has added since the last
+    // rebuild of the calculation sheet in order and rebuilds it, if there
+    // are any: the commands that read the line (Save, Calculate, Accept)
+    // see the whole of it.
+    void catchUpImportCalcSheet();
     QTimer* importTimer() const;
     std::shared_ptr<ExcelImportRun> m_excelImport; // the workbook being imported
 };

@@ -104,6 +104,7 @@ std::vector<FitDoseRow> fitRowsOfCalcSheet(const Grid& calcSheet, bool perTreatm
 
 void MainWindow::CommandCalc_Click()
 {
+    catchUpImportCalcSheet();
     SheetHiddenDuringFit sheetHidden(Grid2);
     const std::vector<FitDoseRow> rows =
         fitRowsOfCalcSheet(*Grid2, shared().dataSheetLayout.ControlPerTreatmentMode);

@@ -347,6 +347,14 @@ void MainWindow::CommandSave_Click()
         }
     }
 
+    // What a save that fails while writing gives back: the line keeps its
+    // name, caption and changed state, so a name chosen for the failed write
+    // is asked for again at the next Save.
+    const QString earlierPath = FilePath;
+    const QString earlierTitle = FileTitle;
+    const QString earlierCaption = windowTitle();
+    const int earlierRefused = EntriesRefusedOnReading;
+
     if (FilePath.isEmpty() || EntriesRefusedOnReading == 1) {
         FileDialogRequest request;
         request.title = u"Save Zem Line file"_s;
@@ -357,7 +365,8 @@ void MainWindow::CommandSave_Click()
                 abandonSave();
                 return;
             }
-            // The name is used exactly as typed.
+            // A name typed without an extension gets the data file's.
+            request.fileName = withTypeExtension(request.fileName, kFileFilter, request.filterIndex);
             FilePath = request.fileName;
             FileTitle = QFileInfo(FilePath).fileName();
             EntriesRefusedOnReading = 0;
@@ -381,8 +390,13 @@ void MainWindow::CommandSave_Click()
         }
     }
 
+    catchUpImportCalcSheet(); // the rows of a running worksheet import in their order
     const LineOptions options = FileOptions::instance()->options();
     if (const auto error = WriteLineDataFile(FilePath, options, *Grid1, shared().infoSheet)) {
+        FilePath = earlierPath;
+        FileTitle = earlierTitle;
+        setWindowTitle(earlierCaption);
+        EntriesRefusedOnReading = earlierRefused;
         abandonSave();
         Grid1->show();
         showMessage(this, saveErrorMessage(*error));

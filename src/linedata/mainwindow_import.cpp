@@ -28,6 +28,7 @@ namespace zem {
 struct ExcelImportRun {
     Workbook workbook;
     QString path;
+    int rowsSinceRebuild = 0; // entries added since the calculation sheet was last rebuilt
 };
 
 namespace {
@@ -76,6 +77,14 @@ struct ImportTickError {
 
 // The number the conversion error of the entry check is reported with.
 constexpr int kTypeMismatch = 13;
+
+// A rebuild of the calculation sheet reads every entry of the line. While a
+// worksheet import runs, the sheet is rebuilt after each row as long as the
+// line is small, and then once the rows added since the last rebuild make up
+// this share of the line's entries (1 in 32): each row's part of the work
+// stays the same however long the line grows, and only the timer's tick
+// sets the pace. The end of the import rebuilds it in any case.
+constexpr int kImportRebuildShare = 32;
 
 } // namespace
 
@@ -211,14 +220,33 @@ void MainWindow::StartExcelImport()
     run->path = ImportPath;
     run->workbook.open(ImportPath); // a failure shows at the first tick
     m_excelImport = run;
+    // The sheet is hidden while the rows come in: each goes to the end and
+    // the rows are put in order when the calculation sheet is rebuilt, not
+    // moved one by one through a growing sheet.
+    startEntryBatch();
     if (QTimer* timer = importTimer())
         timer->start(10);
+}
+
+void MainWindow::catchUpImportCalcSheet()
+{
+    if (!m_excelImport || m_excelImport->rowsSinceRebuild == 0)
+        return;
+    m_excelImport->rowsSinceRebuild = 0;
+    if (m_entryBatch) {
+        finishEntryBatch();
+        startEntryBatch();
+    }
+    rebuildCalcSheet();
 }
 
 void MainWindow::endExcelImport()
 {
     if (QTimer* timer = importTimer())
         timer->stop();
+    // The sheets are whole before they are shown.
+    catchUpImportCalcSheet();
+    finishEntryBatch();
     m_excelImport.reset();
     CheckCo->setChecked(false);
     Grid1->show();
@@ -280,11 +308,14 @@ void MainWindow::Timer1_Timer()
                 throw ImportTickError{QString::fromLatin1(e.what()), kTypeMismatch};
             }
             const bool refused = RowRejected == 1;
-            if (refused)
+            if (refused) {
                 endExcelImport(); // the validation's message has been shown
+                rebuildCalcSheet();
+            } else if (++m_excelImport->rowsSinceRebuild * kImportRebuildShare >= entryRows(*Grid1)) {
+                catchUpImportCalcSheet();
+            }
             RowRejected = 0;
             ++ExcelRow;
-            rebuildCalcSheet();
             return;
         }
 

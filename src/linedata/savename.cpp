@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
 
 namespace zem {
 
@@ -14,6 +16,53 @@ QString proposedFileName(const QString& treatmentName)
         if (!refused.contains(c))
             name.append(c);
     return name;
+}
+
+namespace {
+
+bool hasExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 1 || dot == name.size() - 1 || name.size() - dot - 1 > 8)
+        return false;
+    bool letter = false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!c.isLetterOrNumber())
+            return false;
+        letter = letter || c.isLetter();
+    }
+    return letter;
+}
+
+// ".zem" of "*.zem", the first of "*.xls;*.xlsx"; empty for "*.*" or "*".
+QString patternExtension(const QString& pattern)
+{
+    const QString first = pattern.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return QString();
+    const QString extension = first.mid(1);
+    if (extension.size() < 2 || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return QString();
+    return extension;
+}
+
+} // namespace
+
+QString withTypeExtension(const QString& path, const QString& filter, int filterIndex)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || hasExtension(name))
+        return path;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const qsizetype patternAt = 2 * static_cast<qsizetype>(std::max(filterIndex, 1)) - 1;
+    if (patternAt >= parts.size())
+        return path;
+    const QString extension = patternExtension(parts.at(patternAt));
+    // A name that ends in a dot ("trial.") takes the extension after it.
+    if (!extension.isEmpty() && path.endsWith(QLatin1Char('.')))
+        return path + extension.mid(1);
+    return path + extension;
 }
 
 bool fileNameTaken(const QString& path)

@@ -1,5 +1,7 @@
 #include "grid.h"
 
+#include <QSignalBlocker>
+
 #include "twips.h"
 
 #include <QAbstractItemModel>
@@ -418,19 +420,25 @@ void Grid::sortRows(int firstRow, const std::function<bool(int, int)>& lessThan)
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), firstRow);
     std::stable_sort(order.begin(), order.end(), lessThan);
-    // Take the rows out and put them back in the new order.
+    // Take the rows out and put them back in the new order. The views hear
+    // of it once, as one change of every moved cell, not twice per cell.
     std::vector<std::vector<QTableWidgetItem*>> taken(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        auto& row = taken[static_cast<std::size_t>(i)];
-        row.reserve(static_cast<std::size_t>(columnCount()));
-        for (int c = 0; c < columnCount(); ++c)
-            row.push_back(takeItem(firstRow + i, c));
+    {
+        const QSignalBlocker quiet(model());
+        for (int i = 0; i < n; ++i) {
+            auto& row = taken[static_cast<std::size_t>(i)];
+            row.reserve(static_cast<std::size_t>(columnCount()));
+            for (int c = 0; c < columnCount(); ++c)
+                row.push_back(takeItem(firstRow + i, c));
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto& row = taken[static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - firstRow)];
+            for (int c = 0; c < columnCount(); ++c)
+                setItem(firstRow + i, c, row[static_cast<std::size_t>(c)]);
+        }
     }
-    for (int i = 0; i < n; ++i) {
-        const auto& row = taken[static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - firstRow)];
-        for (int c = 0; c < columnCount(); ++c)
-            setItem(firstRow + i, c, row[static_cast<std::size_t>(c)]);
-    }
+    if (columnCount() > 0)
+        emit model()->dataChanged(model()->index(firstRow, 0), model()->index(rowCount() - 1, columnCount() - 1));
 }
 
 void Grid::applyFixedLook(int fromRow, int toRow)

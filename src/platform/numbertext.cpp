@@ -191,7 +191,11 @@ Pattern cachedPattern(const QString& pattern)
     return p;
 }
 
-// A small text buffer on the stack.
+// A small text buffer on the stack. Its writers stay within it: the plain
+// text takes at most 25 characters, a fixed pattern on the fast path at
+// most a sign, kMaxFastIntegerDigits, a point and 18 decimals.
+constexpr int kMaxFastIntegerDigits = 40;
+constexpr int kMaxFastDecimals = 18;
 struct Buffer {
     char data[96];
     int size = 0;
@@ -209,20 +213,23 @@ struct Buffer {
     QString text() const { return QString::fromLatin1(data, size); }
 };
 
-// Writes an unsigned integer with at least `width` digits (zero padded).
+// Writes an unsigned integer with at least `width` digits (zero padded);
+// returns how many characters it wrote. The padding goes straight to `out`,
+// so only the number's own digits (at most 20) pass through `digits`.
 int writeDigits(char* out, std::uint64_t n, int width)
 {
-    char tmp[24];
+    char digits[20];
     int k = 0;
     do {
-        tmp[k++] = static_cast<char>('0' + n % 10);
+        digits[k++] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    while (k < width)
-        tmp[k++] = '0';
+    const int padding = width > k ? width - k : 0;
+    for (int i = 0; i < padding; ++i)
+        out[i] = '0';
     for (int i = 0; i < k; ++i)
-        out[i] = tmp[k - 1 - i];
-    return k;
+        out[padding + i] = digits[k - 1 - i];
+    return padding + k;
 }
 
 constexpr std::uint64_t kPow10[20] = {1ULL,
@@ -331,8 +338,11 @@ QString formatFixedByText(const Decimal& d, int minInt, int decimals)
 // Fixed pattern: `decimals` places, at least `minInt` integer digits.
 QString formatFixed(const Decimal& d, int minInt, int decimals)
 {
-    const std::optional<std::uint64_t> units = decimals <= 18 ? unitsAt(d, decimals) : std::nullopt;
-    if (!units || decimals > 18 || minInt > 40)
+    static_assert(1 + kMaxFastIntegerDigits + 1 + kMaxFastDecimals <= static_cast<int>(sizeof(Buffer::data)));
+    if (decimals > kMaxFastDecimals || minInt > kMaxFastIntegerDigits)
+        return formatFixedByText(d, minInt, decimals);
+    const std::optional<std::uint64_t> units = unitsAt(d, decimals);
+    if (!units)
         return formatFixedByText(d, minInt, decimals);
     const std::uint64_t integer = *units / kPow10[decimals];
     const std::uint64_t fraction = *units % kPow10[decimals];

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,5 +31,25 @@ QPixmap backArrowPixmap(int size, double outlineWidth)
     p.drawPath(arrow);
     return pm;
 }
+
+namespace {
+
+// One store per kind of picture. Never destroyed: a pixmap must not outlive
+// the application object, which a static's destructor would run after.
+template <typename Picture>
+Picture kept(const QString& key, const std::function<Picture()>& draw)
+{
+    static auto* pictures = new QHash<QString, Picture>();
+    auto it = pictures->constFind(key);
+    if (it == pictures->constEnd())
+        it = pictures->insert(key, draw());
+    return *it;
+}
+
+} // namespace
+
+QPixmap keptPixmap(const QString& key, const std::function<QPixmap()>& draw) { return kept(key, draw); }
+
+QIcon keptIcon(const QString& key, const std::function<QIcon()>& draw) { return kept(key, draw); }
 
 } // namespace zem

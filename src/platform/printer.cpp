@@ -1,5 +1,7 @@
 #include "printer.h"
 
+#include "platform/savefile.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QPageLayout>
@@ -235,8 +237,8 @@ std::shared_ptr<PrintJob::Device> PrintSession::startDocument(bool landscape, co
         auto device = std::make_shared<PrintJob::Device>();
         device->shared = true;
         device->file = std::make_unique<QSaveFile>(*path);
-        if (!device->file->open(QIODevice::WriteOnly)) {
-            m_error = device->file->errorString();
+        if (const auto error = openSaveFile(*device->file)) {
+            m_error = *error;
             m_cancelled = true;
             return nullptr;
         }
@@ -269,9 +271,10 @@ bool PrintSession::finish()
     if (!ok) {
         m_pdf->file->cancelWriting();
         m_error = QStringLiteral("The PDF file could not be written.");
-    } else if (!m_pdf->file->commit()) {
+    } else if (const auto error = commitSaveFile(*m_pdf->file)) {
+        // A write the disk refused (a full disk) leaves the earlier file.
         ok = false;
-        m_error = m_pdf->file->errorString();
+        m_error = *error;
     }
     m_pdf.reset();
     return ok;

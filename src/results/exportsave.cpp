@@ -1,8 +1,8 @@
 #include "results/exportsave.h"
 
-#include "linedata/fieldsyntax.h"
 #include "linedata/savename.h"
 #include "platform/prompts.h"
+#include "platform/savefile.h"
 #include "shared/records.h"
 
 #include <QFileInfo>
@@ -22,7 +22,7 @@ std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle,
         if (!prompts().saveFile(parent, request))
             return std::nullopt;
         SavePath chosen;
-        chosen.path = request.fileName;
+        chosen.path = withTypeExtension(request.fileName, filter, request.filterIndex);
         chosen.title = QFileInfo(chosen.path).fileName();
         chosen.folder = chosen.path.left(chosen.path.size() - chosen.title.size());
         if (ConfirmOverwrite(parent, chosen))

@@ -277,7 +277,13 @@ void OutPutWindow::buildTablesPage(QWidget* page)
     m_text8->document()->setDocumentMargin(2);
     m_text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text8->setFocusPolicy(Qt::NoFocus);
-    m_text8->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);
+    // No ground of its own: the table under it shows through. (A palette,
+    // not a style sheet: a style sheet's per-widget caches outlive the
+    // window, a little with every results window made.)
+    QPalette clear = m_text8->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_text8->setPalette(clear);
+    m_text8->viewport()->setAutoFillBackground(false);
 
     m_ssTab2 = new CalculatorTabs(page);
     m_ssTab2->setObjectName(u"SSTab2"_s);

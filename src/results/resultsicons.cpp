@@ -66,9 +66,9 @@ void chartLines(QPainter& p, const QRectF& r)
 }
 }
 
-QIcon backIcon() { return QIcon(backArrowPixmap(kIcon, 1.2)); }
+static QIcon drawBackIcon() { return QIcon(backArrowPixmap(kIcon, 1.2)); }
 
-QIcon printIcon()
+static QIcon drawPrintIcon()
 {
     QPixmap pm = blank(kIcon, kIcon);
     QPainter p(&pm);
@@ -92,7 +92,7 @@ QIcon printIcon()
     return QIcon(pm);
 }
 
-QIcon copyTablesIcon()
+static QIcon drawCopyTablesIcon()
 {
     QPixmap pm = blank(kIcon, kIcon);
     QPainter p(&pm);
@@ -104,7 +104,7 @@ QIcon copyTablesIcon()
     return QIcon(pm);
 }
 
-QIcon copyGraphIcon()
+static QIcon drawCopyGraphIcon()
 {
     QPixmap pm = blank(kIcon, kIcon);
     QPainter p(&pm);
@@ -116,7 +116,7 @@ QIcon copyGraphIcon()
     return QIcon(pm);
 }
 
-QIcon saveIcon()
+static QIcon drawSaveIcon()
 {
     QPixmap pm = blank(kIcon, kIcon);
     QPainter p(&pm);
@@ -145,7 +145,7 @@ QIcon saveIcon()
     return QIcon(pm);
 }
 
-QIcon helpIcon()
+static QIcon drawHelpIcon()
 {
     QPixmap pm = blank(kIcon, kIcon);
     QPainter p(&pm);
@@ -165,7 +165,7 @@ QIcon helpIcon()
     return QIcon(pm);
 }
 
-QPixmap autoSizeColumnsPixmap(int size)
+static QPixmap drawAutoSizeColumnsPixmap(int size)
 {
     QPixmap pm = blank(size, size);
     QPainter p(&pm);
@@ -198,7 +198,7 @@ QPixmap autoSizeColumnsPixmap(int size)
     return pm;
 }
 
-QPixmap chiSquarePixmap(int height)
+static QPixmap drawChiSquarePixmap(int height)
 {
     QFont f(QStringLiteral("Serif"));
     f.setItalic(true);
@@ -222,7 +222,7 @@ QPixmap chiSquarePixmap(int height)
     return pm;
 }
 
-QPixmap verticalTitlePixmap(const QString& title, int width, int height, int pointSize)
+static QPixmap drawVerticalTitlePixmap(const QString& title, int width, int height, int pointSize)
 {
     QPixmap pm = blank(std::max(1, width), std::max(1, height));
     QPainter p(&pm);
@@ -240,6 +240,30 @@ QPixmap verticalTitlePixmap(const QString& title, int width, int height, int poi
     p.rotate(-90);
     p.drawText(QRectF(0, 0, height, width), Qt::AlignCenter, title);
     return pm;
+}
+
+// Each picture is drawn once; a results window made afresh gets the same ones.
+QIcon backIcon() { return keptIcon(QStringLiteral("results/back"), drawBackIcon); }
+QIcon printIcon() { return keptIcon(QStringLiteral("results/print"), drawPrintIcon); }
+QIcon copyTablesIcon() { return keptIcon(QStringLiteral("results/copyTables"), drawCopyTablesIcon); }
+QIcon copyGraphIcon() { return keptIcon(QStringLiteral("results/copyGraph"), drawCopyGraphIcon); }
+QIcon saveIcon() { return keptIcon(QStringLiteral("results/save"), drawSaveIcon); }
+QIcon helpIcon() { return keptIcon(QStringLiteral("results/help"), drawHelpIcon); }
+
+QPixmap autoSizeColumnsPixmap(int size)
+{
+    return keptPixmap(QStringLiteral("results/autoSize/%1").arg(size), [size] { return drawAutoSizeColumnsPixmap(size); });
+}
+
+QPixmap chiSquarePixmap(int height)
+{
+    return keptPixmap(QStringLiteral("results/chiSquare/%1").arg(height), [height] { return drawChiSquarePixmap(height); });
+}
+
+QPixmap verticalTitlePixmap(const QString& title, int width, int height, int pointSize)
+{
+    return keptPixmap(QStringLiteral("results/title/%1/%2/%3/%4").arg(title).arg(width).arg(height).arg(pointSize),
+                      [&] { return drawVerticalTitlePixmap(title, width, height, pointSize); });
 }
 
 } // namespace zem

@@ -2,8 +2,6 @@
 
 #include "support/qtprint.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zem;
@@ -58,20 +56,6 @@ TEST(FieldSyntax, DecodesUtf8OrWindows1252)
 {
     EXPECT_EQ(decodeFileText(QByteArray("\xEF\xBB\xBF\"caf\xC3\xA9\"")), s("\"caf\u00E9\""));
     EXPECT_EQ(decodeFileText(QByteArray("caf\xE9 \x80 \x93x\x94")), s("caf\u00E9 \u20AC \u201Cx\u201D"));
-}
-
-TEST(FieldSyntax, AtomicWriteReplacesOrLeavesTheOldFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(s("a.zem"));
-    ASSERT_FALSE(writeFileAtomically(path, "first"));
-    ASSERT_FALSE(writeFileAtomically(path, "second"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("second"));
-    const auto error = writeFileAtomically(dir.filePath(s("no such folder/b.zem")), "x");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->isEmpty());
 }
 
 } // namespace

@@ -56,3 +56,31 @@ TEST(FileNameTaken, SameNameInAnyLetterCaseWhateverItsExtension)
     for (const auto& c : cases)
         EXPECT_EQ(fileNameTaken(d.filePath(QString::fromUtf8(c.chosen))), c.taken) << c.chosen;
 }
+
+TEST(WithTypeExtension, ANameWithoutAnExtensionGetsTheDialogsType)
+{
+    const QString zem = u"Zem Line files (*.zem)|*.zem"_s;
+    const QString import = u"Excel Files (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|Text Files (*.txt)|*.txt"_s;
+    const struct {
+        QString typed;
+        QString filter;
+        int index;
+        QString written;
+    } cases[] = {
+        {u"/d/Insecticide A"_s, zem, 1, u"/d/Insecticide A.zem"_s},
+        {u"/d/Line A.zem"_s, zem, 1, u"/d/Line A.zem"_s},
+        {u"/d/Line A.ZEM"_s, zem, 1, u"/d/Line A.ZEM"_s},
+        {u"/d/results.txt"_s, zem, 1, u"/d/results.txt"_s},       // an extension of its own
+        {u"/d/Line 0.5"_s, zem, 1, u"/d/Line 0.5.zem"_s},         // a number is no extension
+        {u"/d/Malathion 50%. lab"_s, zem, 1, u"/d/Malathion 50%. lab.zem"_s},
+        {u"/d/Dr.Smith line"_s, zem, 1, u"/d/Dr.Smith line.zem"_s},
+        {u"/d/trial."_s, zem, 1, u"/d/trial.zem"_s},
+        {u"/d/.zem"_s, zem, 1, u"/d/.zem.zem"_s},                // a name that is all extension
+        {u"/d.x/chart"_s, u"Bitmap files (*.bmp)|*.bmp"_s, 1, u"/d.x/chart.bmp"_s},
+        {u"/d/book"_s, import, 1, u"/d/book.xls"_s},             // the first pattern
+        {u"/d/data"_s, import, 2, u"/d/data.txt"_s},
+        {u"/d/any"_s, u"All files (*.*)|*.*"_s, 1, u"/d/any"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zem::withTypeExtension(c.typed, c.filter, c.index), c.written) << c.typed.toStdString();
+}

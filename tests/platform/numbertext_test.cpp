@@ -90,3 +90,32 @@ TEST(FormatPattern, RoundsHalfAwayFromZeroAfterFifteenDigits)
             << c.value << " " << c.pattern;
     EXPECT_TRUE(formatPattern(std::numeric_limits<double>::infinity(), QStringLiteral("0.000")).isEmpty());
 }
+
+// Patterns longer than any the program's windows use stay within the
+// writer's room: every digit where it belongs, nothing written past it.
+TEST(FormatPattern, LongPatternsWriteEveryDigit)
+{
+    const auto zeros = [](int n) { return std::string(static_cast<std::size_t>(n), '0'); };
+    const struct {
+        double value;
+        std::string pattern;
+        std::string text;
+    } cases[] = {
+        {1.0, zeros(24), zeros(23) + "1"},
+        {1.0, zeros(25), zeros(24) + "1"},
+        {-12.5, zeros(30), "-" + zeros(28) + "13"},
+        {123.456, zeros(40) + ".000", zeros(37) + "123.456"},
+        {123.456, zeros(41) + ".000", zeros(38) + "123.456"},
+        {98765432109876.5, zeros(60), zeros(46) + "98765432109877"},
+        {1.0, "0." + zeros(18), "1." + zeros(18)},
+        {1.0, "0." + zeros(19), "1." + zeros(19)},
+        {0.1, "0." + zeros(30), "0.1" + zeros(29)},
+        {2.5e-20, "0." + zeros(25), "0." + zeros(19) + "250000"},
+        {-0.0004, zeros(30) + ".000", zeros(30) + ".000"},
+        {1e300, "0.000", "1" + zeros(300) + ".000"},
+        {123456.0, zeros(25) + "E+0", "1234560000000000000000000E-19"},
+        {-0.5, zeros(20) + "." + zeros(20) + "E+000", "-50000000000000000000.00000000000000000000E-020"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatPattern(c.value, QString::fromStdString(c.pattern)).toStdString(), c.text) << c.pattern;
+}

@@ -22,6 +22,7 @@
 #include "support/pdfraster.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/smallfilesystem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -347,14 +348,14 @@ TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
     prompts->push(test::Reply::file(table));
     prompts->push(test::Reply::file(chart));
     w->findChild<QToolButton*>(u"Command5"_s)->click();
-    QFile t(table);
-    ASSERT_TRUE(t.open(QIODevice::ReadOnly)); // saved as typed, no extension added
+    QFile t(table + u".xls"_s);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly)); // the typed name with the type's extension
     EXPECT_EQ(QString::fromUtf8(t.readAll()), expected);
     EXPECT_EQ(w->tab1()->currentIndex(), 0); // back on the tab that was showing
 
     // A Windows bitmap 1.5 times the graph tab, from the tab control's corner
     // to the legend's right edge and the caption's bottom edge.
-    QFile c(chart);
+    QFile c(chart + u".bmp"_s);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     const QByteArray bytes = c.readAll();
     EXPECT_TRUE(bytes.startsWith("BM"));
@@ -374,7 +375,7 @@ TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
     prompts->push(test::Reply::cancel());
     prompts->push(test::Reply::cancel());
     w->findChild<QToolButton*>(u"Command5"_s)->click();
-    EXPECT_EQ(prompts->messages(), QStringList{u"File with the same name \"TABLE\" already exist.\n"
+    EXPECT_EQ(prompts->messages(), QStringList{u"File with the same name \"TABLE.xls\" already exist.\n"
                                                u"Do you want to replace the existing file?"_s});
     // The table's dialog twice, then the bitmap's (cancelling the first
     // save does not skip the second).
@@ -384,6 +385,34 @@ TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
             titles << shown.text;
     EXPECT_EQ(titles, (QStringList{u"Save results as spreadsheet"_s, u"Save results as spreadsheet"_s,
                                    u"Save chart as bmp file"_s}));
+}
+
+// The table's text saved over an earlier export on a full disk: the
+// earlier file keeps every byte and the message names the system's reason.
+TEST_F(RtvoutGraphTest, TableSavedOnAFullDiskKeepsTheEarlierFile)
+{
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    w->show();
+    const QString table = fs.filePath(u"table.xls"_s);
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the earlier export");
+    }
+    fs.fill();
+    prompts->push(test::Reply::file(table));
+    prompts->pushAnswer(Answer::Yes);
+    prompts->push(test::Reply::cancel()); // the chart's bitmap that follows
+    w->findChild<QToolButton*>(u"Command5"_s)->click();
+    const QStringList messages = prompts->messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(1), u"An error occurred while saving this file.\nNo space left on device"_s);
+    QFile f(table);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the earlier export"));
+    EXPECT_EQ(fs.entries(), QStringList{u"table.xls"_s});
 }
 
 TEST_F(RtvoutGraphTest, PrintDialogSendsTableCopiesThenGraphCopies)

@@ -15,6 +15,7 @@
 #include "shared/windowregistry.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/smallfilesystem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -438,11 +439,11 @@ TEST_F(FileCommands, CloseYesAndASuccessfulSaveEndsTheProgram)
 
 // --- Save ------------------------------------------------------------------------
 
-TEST_F(FileCommands, SaveProposesTheTreatmentNameAndUsesTheNameAsTyped)
+TEST_F(FileCommands, SaveProposesTheTreatmentNameAndGivesATypedNameTheDataFileExtension)
 {
     changedLine();
     box("TextName")->setText(u"Perm//ethrin \"5\": lab"_s);
-    const QString typed = path(u"no extension"_s);
+    const QString typed = path(u"Insecticide A"_s);
     prompts->push(Reply::file(typed));
     main->CommandSave_Click();
     ASSERT_EQ(prompts->shown().size(), 1u);
@@ -452,11 +453,13 @@ TEST_F(FileCommands, SaveProposesTheTreatmentNameAndUsesTheNameAsTyped)
     EXPECT_EQ(dialog.filter, u"Zem Line files (*.zem)|*.zem"_s);
     EXPECT_EQ(dialog.fileName, u"Permethrin 5 lab"_s);
 
-    EXPECT_TRUE(QFile::exists(typed));
-    EXPECT_FALSE(QFile::exists(typed + u".zem"_s));
-    EXPECT_EQ(main->FilePath, typed);
-    EXPECT_EQ(main->FileTitle, u"no extension"_s);
-    EXPECT_EQ(main->windowTitle(), u"Zem Line, no extension"_s);
+    // The file lands with the extension, so the Open dialog's filter lists it.
+    const QString saved = typed + u".zem"_s;
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_EQ(main->FilePath, saved);
+    EXPECT_EQ(main->FileTitle, u"Insecticide A.zem"_s);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, Insecticide A.zem"_s);
     EXPECT_FALSE(saveEnabled());
     EXPECT_FALSE(shared().DataChanged);
 
@@ -465,7 +468,24 @@ TEST_F(FileCommands, SaveProposesTheTreatmentNameAndUsesTheNameAsTyped)
     prompts->clear();
     main->CommandSave_Click();
     EXPECT_TRUE(prompts->shown().empty());
-    EXPECT_TRUE(readAll(typed).contains("\"30\""));
+    EXPECT_TRUE(readAll(saved).contains("\"30\""));
+
+    prompts->clear();
+    prompts->push(Reply::cancel());
+    main->CommandOpen_Click();
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    const QString openPatterns = prompts->shown().front().filter.section(u'|', 1, 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(openPatterns.split(u';'), QDir::Files),
+              QStringList{u"Insecticide A.zem"_s});
+
+    // A name with an extension of its own is used as typed.
+    main->ClearDataSheet();
+    changedLine();
+    prompts->clear();
+    prompts->push(Reply::file(path(u"field trial.dat"_s)));
+    main->CommandSave_Click();
+    EXPECT_TRUE(QFile::exists(path(u"field trial.dat"_s)));
+    EXPECT_EQ(main->FileTitle, u"field trial.dat"_s);
 }
 
 TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
@@ -484,12 +504,25 @@ TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
     EXPECT_FALSE(shared().DataChanged);
     EXPECT_EQ(main->windowTitle(), u"Zem Line, line a.zem"_s);
 
+    // A name typed without an extension is asked about under its final
+    // name, the one that is taken.
+    main->ClearDataSheet();
+    changedLine();
+    prompts->clear();
+    prompts->push(Reply::file(path(u"LINE A"_s)));
+    prompts->pushAnswer(Answer::Yes);
+    main->CommandSave_Click();
+    ASSERT_EQ(prompts->shown().size(), 2u);
+    EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \"LINE A.zem\" already exist.\n"_s
+                                           u"Do you want to replace the existing file?"_s);
+    EXPECT_FALSE(shared().DataChanged);
+
     // No and then Cancel: no file, the line stays unsaved.
     main->ClearDataSheet();
     changedLine();
-    writeBytes(path(u"notes"_s), "mine");
+    writeBytes(path(u"notes.txt"_s), "mine");
     prompts->clear();
-    prompts->push(Reply::file(path(u"NOTES"_s)));
+    prompts->push(Reply::file(path(u"NOTES.TXT"_s)));
     prompts->pushAnswer(Answer::No);
     prompts->push(Reply::cancel());
     main->CommandSave_Click();
@@ -498,7 +531,7 @@ TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
     EXPECT_EQ(main->FileTitle, u"New file"_s);
     EXPECT_TRUE(shared().DataChanged);
     EXPECT_TRUE(saveEnabled());
-    EXPECT_EQ(readAll(path(u"notes"_s)), QByteArray("mine"));
+    EXPECT_EQ(readAll(path(u"notes.txt"_s)), QByteArray("mine"));
 }
 
 TEST_F(FileCommands, PendingEntryQuestion)
@@ -567,6 +600,63 @@ TEST_F(FileCommands, AFailedSaveLeavesTheEarlierFileAndTheLine)
     main->CommandSave_Click();
     EXPECT_TRUE(lastShownText().startsWith(kSaveError));
     EXPECT_TRUE(shared().DataChanged);
+}
+
+// A save onto a full disk, pressed as the user presses Save: the data file
+// the line came from keeps every byte, the message names the system's
+// reason, and the line stays changed.
+TEST_F(FileCommands, SaveOnAFullDiskKeepsTheEarlierFileAndTheChangedLine)
+{
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    const QString file = fs.filePath(u"Line A.zem"_s);
+    savedLine(file);
+    const QByteArray before = readAll(file);
+    accept(u"40"_s, u"15"_s, u"5"_s);
+    ASSERT_TRUE(shared().DataChanged);
+    fs.fill();
+
+    QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+    EXPECT_EQ(prompts->messages(), QStringList{kSaveError + u"No space left on device"_s});
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(fs.entries(), QStringList{u"Line A.zem"_s});
+    EXPECT_TRUE(shared().DataChanged);
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_EQ(main->FilePath, file);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, Line A.zem"_s);
+}
+
+// A name chosen for a save that fails is not kept: the caption stays, the
+// line stays unsaved, and the next Save asks for a name again.
+TEST_F(FileCommands, AFailedSaveUnderANewNameAsksForANameAgain)
+{
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024, /*readOnly=*/true))
+        GTEST_SKIP() << fs.error().toStdString();
+    changedLine();
+    ASSERT_EQ(main->windowTitle(), u"Zem Line, New file"_s);
+    prompts->push(Reply::file(fs.filePath(u"Insecticide A"_s)));
+    QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+    ASSERT_EQ(prompts->shown().size(), 2u);
+    EXPECT_EQ(prompts->shown().at(0).kind, Shown::SaveFile);
+    EXPECT_EQ(prompts->shown().at(1).text, kSaveError + u"Read-only file system"_s);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, New file"_s);
+    EXPECT_EQ(main->FileTitle, u"New file"_s);
+    EXPECT_TRUE(main->FilePath.isEmpty());
+    EXPECT_TRUE(shared().DataChanged);
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(fs.entries().isEmpty());
+
+    // Save again: the dialog opens; a folder that takes the file saves it.
+    prompts->clear();
+    prompts->push(Reply::file(path(u"Insecticide A"_s)));
+    QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(prompts->shown().front().kind, Shown::SaveFile);
+    EXPECT_TRUE(QFile::exists(path(u"Insecticide A.zem"_s)));
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, Insecticide A.zem"_s);
+    EXPECT_FALSE(shared().DataChanged);
 }
 
 // --- Open ------------------------------------------------------------------------

@@ -116,6 +116,24 @@ protected:
         prompts->clear();
     }
 
+    // A one-sheet .ods workbook ("Sheet1") holding the given table rows.
+    QString writeOds(const QString& name, const QByteArray& rows)
+    {
+        const QString path = dir.filePath(name);
+        const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1">)"
+            + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+        const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        EXPECT_NE(z, nullptr);
+        if (!z)
+            return path;
+        for (const auto& [part, bytes] : {std::pair{"mimetype", &mimetype}, std::pair{"content.xml", &content}})
+            EXPECT_GE(zip_file_add(z, part, zip_source_buffer(z, bytes->constData(), bytes->size(), 0), 0), 0);
+        EXPECT_EQ(zip_close(z), 0);
+        return path;
+    }
+
     QString writeText(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);
@@ -457,18 +475,10 @@ TEST_F(ImportTest, ImportsStopAtTheMostEntriesALineHolds)
     // The worksheet: a few hundred bytes repeating one row a million times,
     // read into a line one entry short of full (a worksheet import of the
     // whole line takes one tick per row).
-    const QString bomb = dir.filePath(u"bomb.ods"_s);
-    {
-        const QByteArray content = R"(<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><office:body><office:spreadsheet><table:table table:name="Sheet1"><table:table-row table:number-rows-repeated="1048576"><table:table-cell office:value-type="float" office:value="7"/><table:table-cell office:value-type="float" office:value="20"/><table:table-cell office:value-type="float" office:value="3"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)";
-        const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
-        int code = 0;
-        zip_t* z = zip_open(QFile::encodeName(bomb).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-        ASSERT_NE(z, nullptr);
-        for (const auto& [name, bytes] : {std::pair{"mimetype", &mimetype}, std::pair{"content.xml", &content}})
-            ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, bytes->constData(), bytes->size(), 0), 0), 0);
-        ASSERT_EQ(zip_close(z), 0);
-        ASSERT_LT(QFileInfo(bomb).size(), 1000);
-    }
+    const QString bomb = writeOds(
+        u"bomb.ods"_s,
+        R"(<table:table-row table:number-rows-repeated="1048576"><table:table-cell office:value-type="float" office:value="7"/><table:table-cell office:value-type="float" office:value="20"/><table:table-cell office:value-type="float" office:value="3"/></table:table-row>)");
+    ASSERT_LT(QFileInfo(bomb).size(), 1000);
     layOutLine(1, false);
     importFile(writeText(u"almost.txt"_s, QByteArray("5,20,3\n").repeated(limit - 1)));
     ASSERT_EQ(grid1()->rows(), limit + 1);
@@ -532,6 +542,65 @@ TEST_F(ImportTest, WorkbookImportInEachFormat)
         EXPECT_TRUE(shared().DataChanged) << name;
         EXPECT_EQ(box("TextDose")->text(), QString()) << name;
     }
+}
+
+// A long worksheet in no order of doses: while it runs, its rows are put in
+// order and the calculation sheet rebuilt only now and then; when it ends,
+// the data sheet holds every row in dose order (rows of one dose in their
+// worksheet order) and the calculation sheet pools them all.
+TEST_F(ImportTest, ALongWorksheetInNoOrderEndsSortedWithEveryRowPooled)
+{
+    struct Row {
+        int dose;
+        int total;
+        int responded;
+    };
+    std::vector<Row> rows;
+    std::mt19937 rng(16);
+    const int doses[] = {0, 1, 2, 4, 8, 16};
+    for (int i = 0; i < 150; ++i) {
+        const int dose = doses[rng() % 6];
+        rows.push_back({dose, 20, static_cast<int>(1 + (dose + i) % 18)});
+    }
+    QByteArray table;
+    for (const Row& r : rows)
+        table += QStringLiteral("<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"%1\"/>"
+                                "<table:table-cell office:value-type=\"float\" office:value=\"%2\"/>"
+                                "<table:table-cell office:value-type=\"float\" office:value=\"%3\"/>"
+                                "</table:table-row>")
+                     .arg(r.dose).arg(r.total).arg(r.responded).toUtf8();
+    const QString book = writeOds(u"shuffled.ods"_s, table);
+
+    layOutLine(1, false);
+    importWorkbook(book, u"Sheet1"_s, false);
+    EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+
+    std::vector<Row> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) { return a.dose < b.dose; });
+    QStringList expectedDoses, expectedResponses;
+    for (const Row& r : sorted) {
+        expectedDoses << QString::number(r.dose);
+        expectedResponses << QString::number(100.0 * r.responded / r.total, 'f', 3);
+    }
+    EXPECT_EQ(column(1), expectedDoses);
+    EXPECT_EQ(column(4), expectedResponses);
+
+    // One calculation row per dose, the control first: the summed totals
+    // and the pooled response (responded over total).
+    Grid* calc = child<Grid>(main, "Grid2");
+    ASSERT_EQ(calc->rows(), 7);
+    for (int k = 0; k < 6; ++k) {
+        int total = 0, responded = 0;
+        for (const Row& r : rows)
+            if (r.dose == doses[k]) {
+                total += r.total;
+                responded += r.responded;
+            }
+        EXPECT_EQ(calc->textMatrix(k + 1, 0), QString::number(doses[k]));
+        EXPECT_EQ(calc->textMatrix(k + 1, 1), QString::number(total)) << doses[k];
+        EXPECT_EQ(calc->textMatrix(k + 1, 2), QString::number(100.0 * responded / total, 'f', 3)) << doses[k];
+    }
+    EXPECT_FALSE(grid1()->isHidden());
 }
 
 TEST_F(ImportTest, WorkbookImportEndsAndErrors)

@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -262,6 +263,39 @@ TEST_F(CalculateTest, CalculateShowsTheFilledResultsWindowInTheMainWindowsPlace)
     ASSERT_NE(results(), nullptr);
     EXPECT_TRUE(results()->isVisible());
     EXPECT_EQ(results()->grid1()->rows(), 7);
+}
+
+// Each Calculate makes a fresh results window; its pictures (toolbar icons,
+// the column-width button, the chi-square symbol, the axis titles) are the
+// ones made for the first, not drawn again, so the cache of their renderings
+// does not grow with every Calculate and back.
+TEST_F(CalculateTest, EveryResultsWindowShowsThePicturesMadeOnce)
+{
+    newLine(1);
+    typeLine(kHeterogeneous);
+    showMain();
+    const auto pictureKeys = [](OutPutWindow* w) {
+        std::vector<qint64> keys;
+        for (const char* name : {"Command11", "Command9", "Command10", "Command5", "Command15"})
+            keys.push_back(w->findChild<QToolButton*>(QString::fromLatin1(name))->icon().cacheKey());
+        for (const char* name : {"Image1", "Picture6", "Pictprcent", "Pictprob"})
+            keys.push_back(w->findChild<QLabel*>(QString::fromLatin1(name))->pixmap().cacheKey());
+        return keys;
+    };
+    std::vector<qint64> first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        pressCalculate();
+        QPointer<OutPutWindow> w = results();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        const std::vector<qint64> keys = pictureKeys(w);
+        if (cycle == 0)
+            first = keys;
+        EXPECT_EQ(keys, first) << "cycle " << cycle;
+        w->findChild<QToolButton*>(u"Command11"_s)->click();
+        processDeferredDeletes();
+        ASSERT_TRUE(w.isNull());
+    }
 }
 
 TEST_F(CalculateTest, SmallDosesKeepTheirDigitsWithAControlPerTreatment)

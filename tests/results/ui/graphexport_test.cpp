@@ -150,11 +150,12 @@ TEST_F(GraphExportTest, CopyButtonOnTheGraphTabPutsTheCanvasOnTheClipboard)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
-TEST_F(GraphExportTest, BitmapFileUnderTheNameAsTypedWithTheOverwriteQuestion)
+TEST_F(GraphExportTest, BitmapFileUnderTheTypedNameWithTheTypesExtensionAndTheOverwriteQuestion)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"chart"_s); // no ".bmp": used as typed
-    prompts->push(test::Reply::file(path));
+    const QString typed = dir.filePath(u"chart"_s); // ".bmp" is added
+    const QString path = typed + u".bmp"_s;
+    prompts->push(test::Reply::file(typed));
     w->SaveChartAsBitmap();
     ASSERT_EQ(prompts->shown().size(), 1u);
     EXPECT_EQ(prompts->shown()[0].kind, test::Shown::SaveFile);
@@ -164,7 +165,7 @@ TEST_F(GraphExportTest, BitmapFileUnderTheNameAsTypedWithTheOverwriteQuestion)
     EXPECT_TRUE(prompts->messages().isEmpty());
     const QByteArray bytes = readAll(path);
     ASSERT_TRUE(bytes.startsWith("BM"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"chart"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"chart.bmp"_s});
     const QImage back = QImage::fromData(bytes, "BMP");
     EXPECT_EQ(back.size(), expectedCanvasSize());
 
@@ -176,7 +177,7 @@ TEST_F(GraphExportTest, BitmapFileUnderTheNameAsTypedWithTheOverwriteQuestion)
     prompts->push(test::Reply::cancel());
     w->SaveChartAsBitmap();
     ASSERT_EQ(prompts->shown().size(), 3u);
-    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"chart"_s)});
+    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"chart.bmp"_s)});
     EXPECT_EQ(prompts->shown()[2].kind, test::Shown::SaveFile);
     EXPECT_EQ(readAll(path), "old");
 

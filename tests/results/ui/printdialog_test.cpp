@@ -16,6 +16,7 @@
 #include "resultswindow_support.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/smallfilesystem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -320,6 +321,34 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     EXPECT_FALSE(QFile::exists(cancelled));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(results->isEnabled());
+}
+
+// Without a printer, the press's PDF written over an earlier one on a disk
+// that fills up while it is written: the earlier PDF keeps every byte and
+// the message names the system's reason.
+TEST_F(PrintDialogTest, APdfOnAFullDiskKeepsTheEarlierFile)
+{
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    setPrintFolderForTesting(QString());
+    setNoPrinterForTesting(true);
+    const QString pdf = fs.filePath(u"copies.pdf"_s);
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF the earlier print");
+    }
+    // Room for the start of the document, not for its end.
+    fs.fill(16 * 1024);
+    prompts->push(test::Reply::file(pdf));
+    prompts->push(test::Reply::answer(Answer::Yes));
+    print(true, "2", true, "2");
+    ASSERT_EQ(prompts->messages().size(), 2);
+    EXPECT_EQ(prompts->messages().at(1), u"An error occurred while saving this file.\nNo space left on device"_s);
+    EXPECT_EQ(readFile(pdf), QByteArray("%PDF the earlier print"));
+    EXPECT_EQ(fs.entries(), QStringList{u"copies.pdf"_s});
     EXPECT_TRUE(results->isEnabled());
 }
 

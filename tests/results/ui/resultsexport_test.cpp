@@ -159,10 +159,10 @@ TEST_F(ResultsExportTest, CopyButtonCopiesTheTablesOrTheFigureByTab)
     EXPECT_TRUE(save->isEnabled());
 }
 
-TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheNameAsTyped)
+TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheTypedNameWithTheTypesExtension)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"results"_s); // no extension added
+    const QString path = dir.filePath(u"results"_s);
     prompts->push(test::Reply::file(path));
     prompts->push(test::Reply::cancel()); // the chart's bitmap that follows
     w->findChild<QToolButton*>(u"Command5"_s)->click();
@@ -173,8 +173,8 @@ TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheNameAsTyped)
     EXPECT_EQ(dialog.text, u"Save results as spreadsheet"_s);
     EXPECT_EQ(dialog.filter, u"Excel files (*.xls)|*.xls"_s);
     EXPECT_EQ(dialog.fileName, QString());
-    EXPECT_EQ(readAll(path), kWindowText.toUtf8());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"results"_s});
+    EXPECT_EQ(readAll(path + u".xls"_s), kWindowText.toUtf8());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"results.xls"_s});
     EXPECT_EQ(w->resultsText(), kWindowText);
 }
 
@@ -235,14 +235,22 @@ TEST_F(ResultsExportTest, OverwriteQuestionWhateverTheExtension)
     EXPECT_TRUE(prompts->messages().isEmpty());
     EXPECT_EQ(readAll(dir.filePath(u"table.xls"_s)), kWindowText.toUtf8());
 
-    // "TABLE" without an extension is the existing "table".
+    // "TABLE" typed without an extension is "TABLE.xls", the file just
+    // written: the question names the final name.
     prompts->clear();
     prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
     prompts->pushAnswer(Answer::No);
     prompts->push(test::Reply::cancel());
     w->SaveResultsAsSpreadsheet();
-    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"TABLE"_s)});
+    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"TABLE.xls"_s)});
     EXPECT_EQ(readAll(dir.filePath(u"table"_s)), "old");
+
+    // "TABLE.TXT" keeps its own extension and is free.
+    prompts->clear();
+    prompts->push(test::Reply::file(dir.filePath(u"TABLE.TXT"_s)));
+    w->SaveResultsAsSpreadsheet();
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(readAll(dir.filePath(u"TABLE.TXT"_s)), kWindowText.toUtf8());
 }
 
 TEST_F(ResultsExportTest, FailedWriteShowsTheSaveError)
