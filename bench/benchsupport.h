@@ -9,7 +9,10 @@
 // output. The parent reports the children's times as manual time, so every
 // repetition of a cold benchmark is cold as well.
 
+#include "platform/desktop.h"
 #include "platform/prompts.h"
+
+#include <QApplication>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -182,6 +186,32 @@ inline std::optional<std::pair<QString, QString>> coldRequest(int argc, char** a
     if (argc == 4 && QByteArray(argv[1]) == "--zem-cold")
         return std::make_pair(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     return std::nullopt;
+}
+
+// The program's application object in `app`: offscreen unless a platform is
+// named (QT_QPA_PLATFORM=xcb under X), with the desktop's conventions and
+// prompts that never wait, which it returns.
+inline BenchPrompts* startApplication(std::optional<QApplication>& app, int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    app.emplace(argc, argv);
+    zem::applyDesktopConventions(*app);
+    auto prompts = std::make_unique<BenchPrompts>();
+    BenchPrompts* kept = prompts.get();
+    zem::installPrompts(std::move(prompts));
+    return kept;
+}
+
+// Runs the benchmarks the command line asks for; the program's exit code.
+inline int runBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace zembench

@@ -126,14 +126,8 @@ BENCHMARK(BM_CalculateWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under X).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zem::applyDesktopConventions(app);
-    auto prompts = std::make_unique<zembench::BenchPrompts>();
-    g_prompts = prompts.get();
-    zem::installPrompts(std::move(prompts));
+    std::optional<QApplication> app;
+    g_prompts = zembench::startApplication(app, argc, argv);
 
     zem::registerLineDataWindows();
     zem::registerStatisticsWindows();
@@ -163,10 +157,5 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zembench::runBenchmarks(argc, argv);
 }

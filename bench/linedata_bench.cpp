@@ -352,14 +352,8 @@ BENCHMARK(BM_WorksheetImport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under X).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zem::applyDesktopConventions(app);
-    auto prompts = std::make_unique<zembench::BenchPrompts>();
-    g_prompts = prompts.get();
-    zem::installPrompts(std::move(prompts));
+    std::optional<QApplication> app;
+    g_prompts = zembench::startApplication(app, argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
 
@@ -384,10 +378,5 @@ int main(int argc, char** argv)
     if (const auto cold = zembench::coldRequest(argc, argv))
         return cold->first == QStringLiteral("BM_OpenFile") ? openOnce(cold->second) : 1;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zembench::runBenchmarks(argc, argv);
 }
