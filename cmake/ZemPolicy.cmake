@@ -52,4 +52,32 @@ function(zem_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
+  zem_desktop_tests(${name} "${srcs}")
+endfunction()
+
+# The desktop-use tests (test suites named DesktopUse...) run offscreen with
+# the others and once more on a virtual X display under each window manager
+# named in ZEM_DESKTOP_WMS, where a window manager minimises, activates and
+# places the windows. One entry per executable and window manager, alone on
+# the machine so the window manager is not kept waiting.
+set(ZEM_DESKTOP_WMS "openbox" CACHE STRING
+    "Window managers the desktop-use tests run under (openbox, xfwm4; empty for none)")
+function(zem_desktop_tests name srcs)
+  set(has_desktop_tests FALSE)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} hits REGEX "TEST(_F|_P)?\\(DesktopUse")
+    if(hits)
+      set(has_desktop_tests TRUE)
+    endif()
+  endforeach()
+  if(NOT has_desktop_tests)
+    return()
+  endif()
+  foreach(wm IN LISTS ZEM_DESKTOP_WMS)
+    add_test(NAME ${name}.desktop.${wm}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh ${wm}
+              $<TARGET_FILE:${name}> --gtest_filter=DesktopUse*:*/DesktopUse*)
+    set_tests_properties(${name}.desktop.${wm} PROPERTIES
+      ENVIRONMENT "LC_ALL=C.UTF-8" RUN_SERIAL TRUE TIMEOUT 300)
+  endforeach()
 endfunction()

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libzip-dev libfreexl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth
+  xvfb xauth x11-utils openbox
   poppler-utils
 )
 
