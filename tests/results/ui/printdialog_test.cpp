@@ -275,17 +275,18 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
         askedWhilePrinting = dialog->isVisible() && !results->isEnabled() && QApplication::overrideCursor();
         return AskPdfPath(parent);
     });
-    const QString saved = QDir(folder.path()).filePath(u"line.zem"_s);
+    const QString saved = QDir(folder.path()).filePath(u"Line.PDF"_s);
     {
         QFile f(saved);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("a saved line");
+        f.write("an earlier file");
     }
     const QString pdf = QDir(folder.path()).filePath(u"copies.pdf"_s);
 
-    // The saved line's name: the overwrite question (No the default); No
-    // asks again; a new name takes all five copies, tables first.
-    prompts->push(test::Reply::file(saved));
+    // "line" is "line.pdf", the earlier file's name in another letter case:
+    // the overwrite question (No the default); No asks again; a new name
+    // takes all five copies, tables first.
+    prompts->push(test::Reply::file(QDir(folder.path()).filePath(u"line"_s)));
     prompts->push(test::Reply::answer(Answer::No));
     prompts->push(test::Reply::file(pdf));
     print(true, "3", true, "2");
@@ -294,10 +295,10 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].kind, test::Shown::SaveFile);
     EXPECT_EQ(shown[1].kind, test::Shown::Message);
-    EXPECT_TRUE(shown[1].text.startsWith(u"File with the same name "_s)) << qPrintable(shown[1].text);
+    EXPECT_TRUE(shown[1].text.startsWith(u"File with the same name \"line.pdf\""_s)) << qPrintable(shown[1].text);
     EXPECT_EQ(shown[1].defaultAnswer, Answer::No);
     EXPECT_EQ(shown[2].kind, test::Shown::SaveFile);
-    EXPECT_EQ(readFile(saved), QByteArray("a saved line"));
+    EXPECT_EQ(readFile(saved), QByteArray("an earlier file"));
     EXPECT_EQ(pageOrientations(pdf), u"PPPLL"_s);
     EXPECT_TRUE(results->isEnabled());
     // Nothing but the PDF itself is left in the folder (no temporary file).
