@@ -365,7 +365,7 @@ void MainWindow::CommandSave_Click()
                 abandonSave();
                 return;
             }
-            // A name typed without an extension gets the data file's.
+            // The saved name ends with the data file's extension.
             request.fileName = withTypeExtension(request.fileName, kFileFilter, request.filterIndex);
             FilePath = request.fileName;
             FileTitle = QFileInfo(FilePath).fileName();

@@ -157,7 +157,10 @@ void MainWindow::ImportTextFile()
     const bool perTreatment = !CheckCo->isHidden();
     const bool twoValues = hasTwoValues(inputDataType());
     const TextImportResult read = readTextImportFile(ImportPath, perTreatment, twoValues);
-    if (read.fileMissing) {
+    // A file the reader refuses (missing, not a regular file such as a
+    // folder, a pipe or a device, too large, not readable): its reason is
+    // shown and nothing is imported.
+    if (read.fileMissing || read.openError) {
         showMessage(this, read.openError.value_or(QStringLiteral("File not found")));
         return;
     }

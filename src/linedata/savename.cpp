@@ -20,31 +20,21 @@ QString proposedFileName(const QString& treatmentName)
 
 namespace {
 
-bool hasExtension(const QString& name)
+// The extensions of a file type's patterns: ".zem" of "*.zem", ".xls",
+// ".xlsx" and ".ods" of "*.xls;*.xlsx;*.ods"; none for "*.*" or "*".
+QStringList patternExtensions(const QString& patterns)
 {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 1 || dot == name.size() - 1 || name.size() - dot - 1 > 8)
-        return false;
-    bool letter = false;
-    for (qsizetype i = dot + 1; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (!c.isLetterOrNumber())
-            return false;
-        letter = letter || c.isLetter();
+    QStringList extensions;
+    for (const QString& part : patterns.split(QLatin1Char(';'))) {
+        const QString pattern = part.trimmed();
+        if (!pattern.startsWith(QStringLiteral("*.")))
+            continue;
+        const QString extension = pattern.mid(1);
+        if (extension.size() < 2 || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+            continue;
+        extensions << extension;
     }
-    return letter;
-}
-
-// ".zem" of "*.zem", the first of "*.xls;*.xlsx"; empty for "*.*" or "*".
-QString patternExtension(const QString& pattern)
-{
-    const QString first = pattern.section(QLatin1Char(';'), 0, 0).trimmed();
-    if (!first.startsWith(QStringLiteral("*.")))
-        return QString();
-    const QString extension = first.mid(1);
-    if (extension.size() < 2 || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
-        return QString();
-    return extension;
+    return extensions;
 }
 
 } // namespace
@@ -52,17 +42,22 @@ QString patternExtension(const QString& pattern)
 QString withTypeExtension(const QString& path, const QString& filter, int filterIndex)
 {
     const QString name = QFileInfo(path).fileName();
-    if (name.isEmpty() || hasExtension(name))
+    if (name.isEmpty())
         return path;
     const QStringList parts = filter.split(QLatin1Char('|'));
     const qsizetype patternAt = 2 * static_cast<qsizetype>(std::max(filterIndex, 1)) - 1;
     if (patternAt >= parts.size())
         return path;
-    const QString extension = patternExtension(parts.at(patternAt));
+    const QStringList extensions = patternExtensions(parts.at(patternAt));
+    if (extensions.isEmpty())
+        return path;
+    for (const QString& extension : extensions)
+        if (name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive))
+            return path;
     // A name that ends in a dot ("trial.") takes the extension after it.
-    if (!extension.isEmpty() && path.endsWith(QLatin1Char('.')))
-        return path + extension.mid(1);
-    return path + extension;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + extensions.first().mid(1);
+    return path + extensions.first();
 }
 
 bool fileNameTaken(const QString& path)

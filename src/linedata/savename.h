@@ -12,14 +12,16 @@ namespace zem {
 // An empty treatment name proposes an empty name.
 QString proposedFileName(const QString& treatmentName);
 
-// The name chosen in a save dialog as it is written: a name typed without
-// an extension gets the extension of the dialog's file type (the first
-// pattern of filter number `filterIndex`, counting from 1, of a filter in
-// the program's "Description (*.zem)|*.zem" form), so the program's own
-// dialogs list the file; a name with an extension is kept as typed.
-// An extension is a dot and up to eight letters and digits, at least one a
-// letter, after the name's first character: "Insecticide A" and "Line 0.5"
-// get one, "Line A.zem" and "results.txt" keep theirs.
+// The name chosen in a save dialog as it is written: it ends with the
+// extension of the dialog's file type (the patterns of filter number
+// `filterIndex`, counting from 1, of a filter in the program's
+// "Description (*.zem)|*.zem" form), so the program's own dialogs list the
+// file. A name that already ends with it, in any letter case, is kept as
+// typed; any other gets the type's first extension, whatever dots it holds:
+// "Deltamethrin 2.5EC" becomes "Deltamethrin 2.5EC.zem", "notes.txt" saved
+// as a data file "notes.txt.zem", while "Line A.ZEM" stays. A name that ends
+// in a dot takes the extension after it ("trial." becomes "trial.zem"); a
+// type without an extension of its own ("*.*") adds nothing.
 QString withTypeExtension(const QString& path, const QString& filter, int filterIndex = 1);
 
 // Whether the folder of `path` already holds an entry whose name is the

@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zem {
@@ -76,7 +75,7 @@ void setPdfNameChooser(PdfNameChooser chooser) { pdfNameChooser() = std::move(ch
 // file of its own (the test folder) or the one PDF of a session.
 struct PrintJob::Device {
     std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<SaveFile> file;
     std::unique_ptr<QPdfWriter> writer;
     QPagedPaintDevice* paged = nullptr;
     double resolution = kPdfResolution;
@@ -223,6 +222,13 @@ std::shared_ptr<PrintJob::Device> PrintSession::startDocument(bool landscape, co
     }
 
     // No printer: every document of the session goes into one PDF file.
+    if (m_pdf && m_pdf->file->failure()) {
+        // The disk refused part of the file: it is not written, and the
+        // documents still to come are not drawn for nothing.
+        m_error = *m_pdf->file->failure();
+        m_cancelled = true;
+        return nullptr;
+    }
     if (m_pdf) {
         m_pdf->writer->setPageOrientation(orientation(landscape));
         m_pdf->writer->newPage();
@@ -236,7 +242,7 @@ std::shared_ptr<PrintJob::Device> PrintSession::startDocument(bool landscape, co
         }
         auto device = std::make_shared<PrintJob::Device>();
         device->shared = true;
-        device->file = std::make_unique<QSaveFile>(*path);
+        device->file = std::make_unique<SaveFile>(*path);
         if (const auto error = openSaveFile(*device->file)) {
             m_error = *error;
             m_cancelled = true;
@@ -270,7 +276,7 @@ bool PrintSession::finish()
     bool ok = m_pdf->painter.end();
     if (!ok) {
         m_pdf->file->cancelWriting();
-        m_error = QStringLiteral("The PDF file could not be written.");
+        m_error = m_pdf->file->failure().value_or(QStringLiteral("The PDF file could not be written."));
     } else if (const auto error = commitSaveFile(*m_pdf->file)) {
         // A write the disk refused (a full disk) leaves the earlier file.
         ok = false;

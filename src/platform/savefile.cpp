@@ -1,6 +1,5 @@
 #include "platform/savefile.h"
 
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
@@ -36,7 +35,36 @@ std::optional<QString> cancel(QSaveFile& file, const QString& reason)
 
 } // namespace
 
-std::optional<QString> openSaveFile(QSaveFile& file)
+SaveFile::SaveFile(const QString& name)
+    : QSaveFile(name)
+{
+}
+
+SaveFile::~SaveFile() = default;
+
+qint64 SaveFile::writeData(const char* data, qint64 len)
+{
+    if (m_failure)
+        return -1;
+    qint64 written = 0;
+    while (written < len) {
+        errno = 0;
+        const qint64 n = QSaveFile::writeData(data + written, len - written);
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        // A piece the write buffer passed on and the system took only in
+        // part shows no error of its own: the errno of the refused rest is
+        // the reason.
+        const int code = errno;
+        m_failure = code != 0 ? systemReason(code) : reasonOf(*this, 0);
+        return -1;
+    }
+    return written;
+}
+
+std::optional<QString> openSaveFile(SaveFile& file)
 {
     errno = 0;
     if (file.open(QIODevice::WriteOnly))
@@ -47,11 +75,13 @@ std::optional<QString> openSaveFile(QSaveFile& file)
     return code != 0 ? systemReason(code) : reasonOf(file, 0);
 }
 
-std::optional<QString> commitSaveFile(QSaveFile& file)
+std::optional<QString> commitSaveFile(SaveFile& file)
 {
     if (!file.isOpen())
         return QStringLiteral("The file could not be written");
     // A write that failed earlier (the device keeps its error).
+    if (const auto failure = file.failure())
+        return cancel(file, *failure);
     if (file.error() != QFileDevice::NoError)
         return cancel(file, reasonOf(file, 0));
     // The last buffered piece: commit() would write it while closing and
@@ -80,12 +110,12 @@ std::optional<QString> commitSaveFile(QSaveFile& file)
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (auto error = openSaveFile(file))
         return error;
     errno = 0;
     if (file.write(bytes) != bytes.size())
-        return cancel(file, reasonOf(file, errno));
+        return cancel(file, file.failure().value_or(reasonOf(file, errno)));
     return commitSaveFile(file);
 }
 

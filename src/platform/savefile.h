@@ -12,21 +12,43 @@
 // "Read-only file system"), never "Unknown error".
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 #include <optional>
 
-class QSaveFile;
-
 namespace zem {
 
-// Opens `file` for writing; the error's text on failure.
-std::optional<QString> openSaveFile(QSaveFile& file);
+// The file a save writes into. A write either goes through whole or fails:
+// the system may take only part of a piece (a disk that fills up takes what
+// still fits and reports no error), and a writer that does not look at the
+// count, such as the PDF writer, would then drop the rest and go on. Here
+// the rest is written at once; when the system refuses it, the write fails,
+// the reason is kept and every later write fails too, so the commit cancels
+// and the earlier file stays.
+class SaveFile : public QSaveFile {
+public:
+    explicit SaveFile(const QString& name);
+    ~SaveFile() override;
 
-// Ends a QSaveFile opened for writing: checks that every write went through,
+    // The system's reason of the first failed write; nullopt while every
+    // write went through.
+    std::optional<QString> failure() const { return m_failure; }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    std::optional<QString> m_failure;
+};
+
+// Opens `file` for writing; the error's text on failure.
+std::optional<QString> openSaveFile(SaveFile& file);
+
+// Ends a SaveFile opened for writing: checks that every write went through,
 // flushes, syncs and renames it over its target. On any failure the
 // temporary file is removed (the earlier file stays) and the error's text
 // is returned.
-std::optional<QString> commitSaveFile(QSaveFile& file);
+std::optional<QString> commitSaveFile(SaveFile& file);
 
 // Writes the bytes into `path` atomically. nullopt on success, the error's
 // text on failure (the earlier file then stays as it was).

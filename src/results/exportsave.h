@@ -14,15 +14,16 @@ namespace zem {
 
 // The file chosen in the save dialog.
 struct SavePath {
-    QString path;   // the full name as chosen, with the type's extension when it had none
+    QString path;   // the full name as chosen, ending with the type's extension
     QString title;  // the name without its folder
     QString folder; // the folder, with its closing separator
 };
 
 // The save dialog with `dialogTitle` and `filter` (the program's
-// "Description (*.x)|*.x" form), no name proposed. A name typed without an
-// extension gets the filter's (withTypeExtension). When the final name is
-// taken, ConfirmOverwrite asks; No opens the dialog again with an empty name.
+// "Description (*.x)|*.x" form), no name proposed. A name that does not end
+// with the filter's extension gets it (withTypeExtension). When the final
+// name is taken, ConfirmOverwrite asks; No opens the dialog again with an
+// empty name.
 // nullopt when the user cancels the dialog (nothing shown, nothing written).
 std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle, const QString& filter);
 

@@ -8,7 +8,6 @@
 #include "support/smallfilesystem.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,7 +84,7 @@ TEST(AtomicWrite, ACommitChecksTheLastBufferedPiece)
     writeBytes(path, "earlier");
     fs.fill(8 * 1024);
     {
-        QSaveFile file(path);
+        SaveFile file(path);
         ASSERT_FALSE(openSaveFile(file));
         for (int i = 0; i < 100; ++i)
             file.write(QByteArray(100, 'p')); // 10,000 bytes in pieces
@@ -99,12 +98,40 @@ TEST(AtomicWrite, ACommitChecksTheLastBufferedPiece)
     // The same pieces with room for them are written whole.
     ::unlink(QFile::encodeName(fs.filePath(QStringLiteral(".filler-0"))).constData());
     ::unlink(QFile::encodeName(fs.filePath(QStringLiteral(".filler-1"))).constData());
-    QSaveFile again(path);
+    SaveFile again(path);
     ASSERT_FALSE(openSaveFile(again));
     for (int i = 0; i < 100; ++i)
         again.write(QByteArray(100, 'p'));
     EXPECT_FALSE(commitSaveFile(again));
     EXPECT_EQ(readAll(path), QByteArray(10000, 'p'));
+}
+
+// A piece larger than the write buffer goes to the disk at once; a disk
+// with room for part of it takes that part and reports no error. The write
+// fails all the same, as do the writes after it (a writer that does not look
+// at the count, as the PDF writer, goes on), and the commit keeps the
+// earlier file.
+TEST(AtomicWrite, APieceTheDiskTakesInPartFailsTheWholeFile)
+{
+    SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    const QString path = fs.filePath(QStringLiteral("print.pdf"));
+    writeBytes(path, "earlier");
+    fs.fill(24 * 1024);
+    {
+        SaveFile file(path);
+        ASSERT_FALSE(openSaveFile(file));
+        EXPECT_EQ(file.write(QByteArray(8 * 1024, 'a')), 8 * 1024); // into the buffer
+        EXPECT_EQ(file.write(QByteArray(40 * 1024, 'b')), -1);      // 16 KB of it fit
+        EXPECT_EQ(file.failure(), QStringLiteral("No space left on device"));
+        EXPECT_EQ(file.write(QByteArray(100, 'c')), -1);
+        const auto error = commitSaveFile(file);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(*error, QStringLiteral("No space left on device"));
+    }
+    EXPECT_EQ(readAll(path), QByteArray("earlier"));
+    EXPECT_EQ(fs.entries(), QStringList{QStringLiteral("print.pdf")});
 }
 
 TEST(AtomicWrite, AReadOnlyDiskKeepsTheEarlierFile)

@@ -478,14 +478,82 @@ TEST_F(FileCommands, SaveProposesTheTreatmentNameAndGivesATypedNameTheDataFileEx
     EXPECT_EQ(QDir(dir.path()).entryList(openPatterns.split(u';'), QDir::Files),
               QStringList{u"Insecticide A.zem"_s});
 
-    // A name with an extension of its own is used as typed.
+    // Another type's extension is part of the name.
     main->ClearDataSheet();
     changedLine();
     prompts->clear();
     prompts->push(Reply::file(path(u"field trial.dat"_s)));
     main->CommandSave_Click();
-    EXPECT_TRUE(QFile::exists(path(u"field trial.dat"_s)));
-    EXPECT_EQ(main->FileTitle, u"field trial.dat"_s);
+    EXPECT_TRUE(QFile::exists(path(u"field trial.dat.zem"_s)));
+    EXPECT_FALSE(QFile::exists(path(u"field trial.dat"_s)));
+    EXPECT_EQ(main->FileTitle, u"field trial.dat.zem"_s);
+}
+
+// Names as users give them, through the Save button and the save dialog:
+// treatment names with dose and formulation figures (proposed by the dialog
+// and left as they are), a name with another type's extension, and one that
+// ends with the data file's extension in capitals. Every saved line ends
+// with ".zem" (once), so the Open dialog lists it; the overwrite question
+// looks at that final name.
+TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
+{
+    const struct {
+        QString treatment; // the name box; the dialog proposes it
+        QString typed;     // the name the dialog is left with; empty: the proposal
+        QString saved;
+        QString existing;  // a file already in the folder, or none
+    } cases[] = {
+        {u"Deltamethrin 2.5EC"_s, {}, u"Deltamethrin 2.5EC.zem"_s, {}},
+        {u"Imidacloprid 0.5G"_s, {}, u"Imidacloprid 0.5G.zem"_s, {}},
+        {u"Bt 3.2WP"_s, {}, u"Bt 3.2WP.zem"_s, u"BT 3.2wp.ZEM"_s},
+        {u"Lambda-cyhalothrin 2.5CS"_s, {}, u"Lambda-cyhalothrin 2.5CS.zem"_s, u"Lambda-cyhalothrin 2.5CS"_s},
+        {u"Fipronil"_s, u"notes.txt"_s, u"notes.txt.zem"_s, u"notes.txt"_s},
+        {u"Fipronil"_s, u"x.ZEM"_s, u"x.ZEM"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const auto in = [&](const QString& name) { return QDir(folder.path()).filePath(name); };
+        if (!c.existing.isEmpty())
+            writeBytes(in(c.existing), "earlier");
+        main->ClearDataSheet();
+        changedLine();
+        box("TextName")->setText(c.treatment);
+        prompts->clear();
+        prompts->push(Reply::file(in(c.typed.isEmpty() ? c.treatment : c.typed)));
+        // The question comes only for a file of the final name, in any
+        // letter case; Yes replaces it.
+        const bool taken = c.existing.compare(c.saved, Qt::CaseInsensitive) == 0;
+        if (taken)
+            prompts->pushAnswer(Answer::Yes);
+        QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+
+        ASSERT_GE(prompts->shown().size(), 1u);
+        EXPECT_EQ(prompts->shown().front().kind, Shown::SaveFile);
+        EXPECT_EQ(prompts->shown().front().fileName, c.treatment);
+        ASSERT_EQ(prompts->shown().size(), taken ? 2u : 1u);
+        if (taken) {
+            EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \""_s + c.saved
+                                                       + u"\" already exist.\nDo you want to replace the existing file?"_s);
+        }
+        EXPECT_EQ(main->FilePath, in(c.saved));
+        EXPECT_EQ(main->FileTitle, c.saved);
+        EXPECT_EQ(main->windowTitle(), u"Zem Line, "_s + c.saved);
+        EXPECT_FALSE(shared().DataChanged);
+        EXPECT_TRUE(readAll(in(c.saved)).contains("\"20\""));
+        if (!c.existing.isEmpty() && !taken) {
+            EXPECT_EQ(readAll(in(c.existing)), QByteArray("earlier"));
+        }
+
+        // The Open dialog's file type lists it.
+        prompts->clear();
+        prompts->push(Reply::cancel());
+        QTest::mouseClick(button("CommandOpen"), Qt::LeftButton);
+        ASSERT_EQ(prompts->shown().size(), 1u);
+        const QString openPatterns = prompts->shown().front().filter.section(u'|', 1, 1);
+        EXPECT_TRUE(QDir(folder.path()).entryList(openPatterns.split(u';'), QDir::Files).contains(c.saved));
+    }
 }
 
 TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
@@ -517,10 +585,11 @@ TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
                                            u"Do you want to replace the existing file?"_s);
     EXPECT_FALSE(shared().DataChanged);
 
-    // No and then Cancel: no file, the line stays unsaved.
+    // No and then Cancel: no file, the line stays unsaved. "NOTES.TXT" is
+    // "NOTES.TXT.zem", taken in another letter case.
     main->ClearDataSheet();
     changedLine();
-    writeBytes(path(u"notes.txt"_s), "mine");
+    writeBytes(path(u"notes.txt.ZEM"_s), "mine");
     prompts->clear();
     prompts->push(Reply::file(path(u"NOTES.TXT"_s)));
     prompts->pushAnswer(Answer::No);
@@ -531,7 +600,7 @@ TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
     EXPECT_EQ(main->FileTitle, u"New file"_s);
     EXPECT_TRUE(shared().DataChanged);
     EXPECT_TRUE(saveEnabled());
-    EXPECT_EQ(readAll(path(u"notes.txt"_s)), QByteArray("mine"));
+    EXPECT_EQ(readAll(path(u"notes.txt.ZEM"_s)), QByteArray("mine"));
 }
 
 TEST_F(FileCommands, PendingEntryQuestion)

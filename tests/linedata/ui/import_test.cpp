@@ -36,7 +36,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -455,6 +461,78 @@ TEST_F(ImportTest, MissingTextFileShowsTheErrorAndImportsNothing)
     EXPECT_EQ(prompts->messages(), QStringList{u"File not found"_s});
     EXPECT_EQ(grid1()->rows(), 2);
     EXPECT_FALSE(shared().DataChanged);
+}
+
+// Files the text reader refuses before reading a byte, chosen through the
+// Import button: one larger than a line file can be (a sparse file), a
+// folder, a named pipe with no writer (opening it must not wait for one) and
+// a link to a device that never ends. Each shows the reader's refusal and
+// leaves the new, empty line.
+TEST_F(ImportTest, RefusedFilesShowTheReadersReasonThroughTheImportButton)
+{
+    const QString notRegular = u"This is not a regular file (a folder, a device or a pipe): it is not read."_s;
+    const QString big = dir.filePath(u"big.txt"_s);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("5,20,3\n");
+        ASSERT_TRUE(f.resize(64 * 1024 * 1024 + 1)); // a hole: no disk space taken
+    }
+    const QString folder = dir.filePath(u"folder.txt"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(u"pipe.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = dir.filePath(u"zero.txt"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {big, u"The file is too large to be imported."_s},
+        {folder, notRegular},
+        {pipe, notRegular},
+        {zero, notRegular},
+    };
+    main->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // Were the open to wait for a writer, one comes after a while: the
+        // import then goes on, and the test fails instead of hanging.
+        std::atomic<bool> importDone{false};
+        std::atomic<bool> writerNeeded{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !importDone; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            while (!importDone && c.path == pipe) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    writerNeeded = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+
+        prompts->clear();
+        QTest::mouseClick(child<QToolButton>(main, "CommandImport"), Qt::LeftButton);
+        ASSERT_TRUE(options->isVisible());
+        child<QComboBox>(options, "ComboUnit1")->setEditText(u"mg"_s);
+        prompts->push(Reply::file(c.path, 2));
+        QTest::mouseClick(child<QPushButton>(options, "Command1"), Qt::LeftButton);
+        importDone = true;
+        watchdog.join();
+
+        EXPECT_FALSE(writerNeeded);
+        ASSERT_EQ(prompts->shown().size(), 2u);
+        EXPECT_EQ(prompts->shown().front().kind, test::Shown::OpenFile);
+        EXPECT_EQ(prompts->messages(), QStringList{c.message});
+        EXPECT_EQ(main->ImportPath, c.path);
+        EXPECT_EQ(grid1()->rows(), 2); // the new line, empty
+        EXPECT_EQ(main->windowTitle(), u"Zem Line, New file"_s);
+        EXPECT_FALSE(shared().DataChanged);
+        EXPECT_TRUE(main->isEnabled());
+    }
 }
 
 // --- The most entries a line holds ------------------------------------------------

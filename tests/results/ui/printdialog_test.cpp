@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace zem;
 using namespace Qt::StringLiterals;
@@ -273,17 +275,18 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
         askedWhilePrinting = dialog->isVisible() && !results->isEnabled() && QApplication::overrideCursor();
         return AskPdfPath(parent);
     });
-    const QString saved = QDir(folder.path()).filePath(u"line.zem"_s);
+    const QString saved = QDir(folder.path()).filePath(u"Line.PDF"_s);
     {
         QFile f(saved);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("a saved line");
+        f.write("an earlier file");
     }
     const QString pdf = QDir(folder.path()).filePath(u"copies.pdf"_s);
 
-    // The saved line's name: the overwrite question (No the default); No
-    // asks again; a new name takes all five copies, tables first.
-    prompts->push(test::Reply::file(saved));
+    // "line" is "line.pdf", the earlier file's name in another letter case:
+    // the overwrite question (No the default); No asks again; a new name
+    // takes all five copies, tables first.
+    prompts->push(test::Reply::file(QDir(folder.path()).filePath(u"line"_s)));
     prompts->push(test::Reply::answer(Answer::No));
     prompts->push(test::Reply::file(pdf));
     print(true, "3", true, "2");
@@ -292,10 +295,10 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].kind, test::Shown::SaveFile);
     EXPECT_EQ(shown[1].kind, test::Shown::Message);
-    EXPECT_TRUE(shown[1].text.startsWith(u"File with the same name "_s)) << qPrintable(shown[1].text);
+    EXPECT_TRUE(shown[1].text.startsWith(u"File with the same name \"line.pdf\""_s)) << qPrintable(shown[1].text);
     EXPECT_EQ(shown[1].defaultAnswer, Answer::No);
     EXPECT_EQ(shown[2].kind, test::Shown::SaveFile);
-    EXPECT_EQ(readFile(saved), QByteArray("a saved line"));
+    EXPECT_EQ(readFile(saved), QByteArray("an earlier file"));
     EXPECT_EQ(pageOrientations(pdf), u"PPPLL"_s);
     EXPECT_TRUE(results->isEnabled());
     // Nothing but the PDF itself is left in the folder (no temporary file).
@@ -324,32 +327,126 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     EXPECT_TRUE(results->isEnabled());
 }
 
-// Without a printer, the press's PDF written over an earlier one on a disk
-// that fills up while it is written: the earlier PDF keeps every byte and
-// the message names the system's reason.
-TEST_F(PrintDialogTest, APdfOnAFullDiskKeepsTheEarlierFile)
+// The largest stream of a PDF file (a page's drawing, a font): where its
+// bytes start and how many there are. The PDF writer hands each stream to
+// the file in one piece.
+struct PdfPiece {
+    qsizetype start = -1;
+    qsizetype size = 0;
+};
+PdfPiece largestStream(const QByteArray& pdf)
 {
-    test::SmallFileSystem fs;
-    if (!fs.mount(1024 * 1024))
-        GTEST_SKIP() << fs.error().toStdString();
+    PdfPiece largest;
+    for (qsizetype at = pdf.indexOf("stream"); at >= 0; at = pdf.indexOf("stream", at + 6)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        qsizetype begin = at + 6;
+        if (pdf.mid(begin, 2) == "\r\n")
+            begin += 2;
+        else if (pdf.mid(begin, 1) == "\n")
+            begin += 1;
+        else
+            continue;
+        const qsizetype stop = pdf.indexOf("endstream", begin);
+        if (stop > begin && stop - begin > largest.size)
+            largest = {begin, stop - begin};
+    }
+    return largest;
+}
+
+// A long line (3,000 doses): its printed graph is one drawing of some 40 KB,
+// written in one piece, larger than the file's 16 KB write buffer.
+const test::DosePercents& longLine()
+{
+    constexpr int kDoses = 3000;
+    static std::vector<std::string> texts;
+    static test::DosePercents line;
+    if (line.empty()) {
+        texts.reserve(2 * kDoses);
+        for (int i = 0; i < kDoses; ++i) {
+            texts.push_back(std::to_string(100 + i));
+            texts.push_back(std::to_string(5 + (i * 90) / kDoses));
+        }
+        for (int i = 0; i < kDoses; ++i)
+            line.emplace_back(texts[2 * i].c_str(), texts[2 * i + 1].c_str());
+    }
+    return line;
+}
+
+// Without a printer, a press's PDF written over an earlier print on a disk
+// that fills up while it is written: the earlier PDF keeps every byte, no
+// temporary file stays and the message names the system's reason. The disk
+// fills either in the middle of a piece larger than the write buffer (the
+// system takes part of it and reports no error) or while small pieces wait
+// in the buffer.
+TEST_F(PrintDialogTest, APdfOnAFullDiskKeepsTheEarlierPrint)
+{
     setPrintFolderForTesting(QString());
     setNoPrinterForTesting(true);
-    const QString pdf = fs.filePath(u"copies.pdf"_s);
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF the earlier print");
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const struct {
+        const char* what;
+        bool longLine;
+        bool inLargestPiece; // the free room ends halfway through the largest piece
+        qint64 freeBytes;
+    } cases[] = {
+        {"a long line, the disk full halfway through a 40 KB piece", true, true, 0},
+        {"a long line, 4 KB free", true, false, 4 * 1024},
+        {"a short line, 8 KB free", false, false, 8 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton); // Cancel
+        results = test::fittedResultsWindow(c.longLine ? longLine() : test::standardLine());
+        ASSERT_NE(results, nullptr);
+        results->show();
+
+        // The earlier print: the same press onto a roomy disk.
+        prompts->clear();
+        openDialog();
+        const QString earlierPath = QDir(folder.path()).filePath(u"earlier.pdf"_s);
+        QFile::remove(earlierPath);
+        prompts->push(test::Reply::file(earlierPath));
+        print(true, "1", true, "1");
+        ASSERT_TRUE(prompts->messages().isEmpty()) << qPrintable(prompts->messages().join(u'|'));
+        const QByteArray earlier = readFile(earlierPath);
+        ASSERT_TRUE(earlier.startsWith("%PDF"));
+        ASSERT_TRUE(earlier.contains("%%EOF"));
+        qint64 freeBytes = c.freeBytes;
+        if (c.inLargestPiece) {
+            const PdfPiece piece = largestStream(earlier);
+            ASSERT_GT(piece.size, 16 * 1024);
+            freeBytes = (piece.start + piece.size / 2) / page * page;
+            ASSERT_GT(freeBytes, piece.start);
+        }
+
+        test::SmallFileSystem fs;
+        if (!fs.mount(2 * 1024 * 1024))
+            GTEST_SKIP() << fs.error().toStdString();
+        const QString pdf = fs.filePath(u"print.pdf"_s);
+        {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(earlier), earlier.size());
+        }
+        fs.fill(freeBytes);
+
+        // The same press again, over the earlier print.
+        prompts->clear();
+        openDialog();
+        prompts->push(test::Reply::file(pdf));
+        prompts->push(test::Reply::answer(Answer::Yes));
+        print(true, "1", true, "1");
+        EXPECT_EQ(prompts->messages().size(), 2);
+        EXPECT_EQ(prompts->messages().value(1),
+                  u"An error occurred while saving this file.\nNo space left on device"_s);
+        const QByteArray kept = readFile(pdf);
+        EXPECT_EQ(kept.size(), earlier.size());
+        EXPECT_TRUE(kept == earlier);
+        EXPECT_EQ(fs.entries(), QStringList{u"print.pdf"_s});
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(results->isEnabled());
     }
-    // Room for the start of the document, not for its end.
-    fs.fill(16 * 1024);
-    prompts->push(test::Reply::file(pdf));
-    prompts->push(test::Reply::answer(Answer::Yes));
-    print(true, "2", true, "2");
-    ASSERT_EQ(prompts->messages().size(), 2);
-    EXPECT_EQ(prompts->messages().at(1), u"An error occurred while saving this file.\nNo space left on device"_s);
-    EXPECT_EQ(readFile(pdf), QByteArray("%PDF the earlier print"));
-    EXPECT_EQ(fs.entries(), QStringList{u"copies.pdf"_s});
-    EXPECT_TRUE(results->isEnabled());
 }
 
 TEST_F(PrintDialogTest, CancelAndCloseBoxHideTheDialogAndKeepItsSettings)

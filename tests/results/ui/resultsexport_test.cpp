@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -159,23 +160,43 @@ TEST_F(ResultsExportTest, CopyButtonCopiesTheTablesOrTheFigureByTab)
     EXPECT_TRUE(save->isEnabled());
 }
 
-TEST_F(ResultsExportTest, SaveWritesTheTextUnderTheTypedNameWithTheTypesExtension)
+// The "Save results into files" button: the tables under an .xls name, then
+// the chart under a .bmp name. Each saved name ends with its dialog's
+// extension, added unless the typed name ends with it in some letter case;
+// every other dot belongs to the name.
+TEST_F(ResultsExportTest, SavedNamesEndWithTheTypesExtension)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"results"_s);
-    prompts->push(test::Reply::file(path));
-    prompts->push(test::Reply::cancel()); // the chart's bitmap that follows
-    w->findChild<QToolButton*>(u"Command5"_s)->click();
+    const struct {
+        QString tables, chart;           // typed in the two dialogs
+        QString tablesSaved, chartSaved; // the files written
+    } cases[] = {
+        {u"results"_s, u"chart"_s, u"results.xls"_s, u"chart.bmp"_s},
+        {u"Deltamethrin 2.5EC"_s, u"Imidacloprid 0.5G"_s, u"Deltamethrin 2.5EC.xls"_s, u"Imidacloprid 0.5G.bmp"_s},
+        {u"Bt 3.2WP.XLS"_s, u"Lambda-cyhalothrin 2.5CS.Bmp"_s, u"Bt 3.2WP.XLS"_s, u"Lambda-cyhalothrin 2.5CS.Bmp"_s},
+        {u"table.txt"_s, u"chart.xls"_s, u"table.txt.xls"_s, u"chart.xls.bmp"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tablesSaved.toStdString());
+        QTemporaryDir dir;
+        prompts->clear();
+        prompts->push(test::Reply::file(dir.filePath(c.tables)));
+        prompts->push(test::Reply::file(dir.filePath(c.chart)));
+        QTest::mouseClick(w->findChild<QToolButton*>(u"Command5"_s), Qt::LeftButton);
 
-    ASSERT_EQ(prompts->shown().size(), 2u);
-    const test::Shown& dialog = prompts->shown().at(0);
-    EXPECT_EQ(dialog.kind, test::Shown::SaveFile);
-    EXPECT_EQ(dialog.text, u"Save results as spreadsheet"_s);
-    EXPECT_EQ(dialog.filter, u"Excel files (*.xls)|*.xls"_s);
-    EXPECT_EQ(dialog.fileName, QString());
-    EXPECT_EQ(readAll(path + u".xls"_s), kWindowText.toUtf8());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"results.xls"_s});
-    EXPECT_EQ(w->resultsText(), kWindowText);
+        ASSERT_EQ(prompts->shown().size(), 2u);
+        const test::Shown& tables = prompts->shown().at(0);
+        EXPECT_EQ(tables.kind, test::Shown::SaveFile);
+        EXPECT_EQ(tables.text, u"Save results as spreadsheet"_s);
+        EXPECT_EQ(tables.filter, u"Excel files (*.xls)|*.xls"_s);
+        EXPECT_EQ(tables.fileName, QString());
+        EXPECT_EQ(prompts->shown().at(1).filter, u"Bitmap files (*.bmp)|*.bmp"_s);
+        EXPECT_EQ(readAll(dir.filePath(c.tablesSaved)), kWindowText.toUtf8());
+        EXPECT_TRUE(readAll(dir.filePath(c.chartSaved)).startsWith("BM"));
+        QStringList both{c.tablesSaved, c.chartSaved};
+        both.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), both);
+        EXPECT_EQ(w->resultsText(), kWindowText);
+    }
 }
 
 TEST_F(ResultsExportTest, CancelEndsTheSaveSilently)
@@ -245,12 +266,14 @@ TEST_F(ResultsExportTest, OverwriteQuestionWhateverTheExtension)
     EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"TABLE.xls"_s)});
     EXPECT_EQ(readAll(dir.filePath(u"table"_s)), "old");
 
-    // "TABLE.TXT" keeps its own extension and is free.
+    // "TABLE.TXT" is "TABLE.TXT.xls": another type's extension is part of
+    // the name, and that name is free.
     prompts->clear();
     prompts->push(test::Reply::file(dir.filePath(u"TABLE.TXT"_s)));
     w->SaveResultsAsSpreadsheet();
     EXPECT_TRUE(prompts->messages().isEmpty());
-    EXPECT_EQ(readAll(dir.filePath(u"TABLE.TXT"_s)), kWindowText.toUtf8());
+    EXPECT_EQ(readAll(dir.filePath(u"TABLE.TXT.xls"_s)), kWindowText.toUtf8());
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"TABLE.TXT"_s)));
 }
 
 TEST_F(ResultsExportTest, FailedWriteShowsTheSaveError)
