@@ -21,7 +21,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
-#include "tools/entrybox.h"
+#include "platform/keyfilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1016,7 +1016,7 @@ bool OutPutWindow::eventFilter(QObject* watched, QEvent* event)
                 }
                 return true;
             }
-            if (calculatorKeyDropped(tools::typedCharacter(key)))
+            if (calculatorKeyDropped(typedCharacter(key)))
                 return true;
             break;
         }
