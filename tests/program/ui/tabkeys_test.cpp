@@ -23,7 +23,6 @@
 #include "tools/toolwindows.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,13 +137,6 @@ protected:
         settle();
     }
 
-    static void type(const QString& text)
-    {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        settle();
-    }
-
     static void clickTab(QTabWidget* tabs, int index)
     {
         QTabBar* bar = tabs->tabBar();
@@ -164,24 +156,14 @@ protected:
 
     QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
 
-    // New, a unit typed in, OK; then three doses typed as a user types them.
-    void typedLine()
+    // A copy of a saved line, opened by the main window's Open button.
+    void openedLine()
     {
-        QWidget* options = opened(mainButton("CommandNew"), "FileOptions");
-        ASSERT_NE(options, nullptr);
-        click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
-        type(u"mg"_s);
-        click(child<QPushButton>(options, "Command1"));
-        ASSERT_EQ(shownWindow(u"FileOptions"_s), nullptr);
-        activate(main);
-        click(child<QLineEdit>(main, "TextDose"));
-        for (const char* entry : {"1\n2\n18\n", "10\n10\n10\n", "100\n18\n2\n"}) {
-            for (const QString& part : QString::fromLatin1(entry).split(u'\n', Qt::SkipEmptyParts)) {
-                type(part);
-                key(Qt::Key_Return);
-            }
-        }
-        ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
+        const QString copy = dir.filePath(u"LineA.zem"_s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/LineA.zem"), copy));
+        prompts->push(Reply::file(copy));
+        click(mainButton("CommandOpen"));
+        ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 7);
         prompts->clear();
     }
 
@@ -190,7 +172,9 @@ protected:
     {
         for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"}) {
             const QString copy = dir.filePath(QString::fromLatin1(f));
+            if (!QFile::exists(copy)) {
             EXPECT_TRUE(QFile::copy(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(f), copy));
+        }
             prompts->push(Reply::file(copy));
         }
         prompts->push(Reply::cancel());
@@ -225,7 +209,10 @@ protected:
             if (!now || now == start)
                 return seen;
         }
-        ADD_FAILURE() << (back ? "Shift+Tab" : "Tab") << " never came back to " << nameOf(start);
+        std::string visited;
+        for (QWidget* w : seen)
+            visited += " " + nameOf(w);
+        ADD_FAILURE() << (back ? "Shift+Tab" : "Tab") << " never came back to " << nameOf(start) << ":" << visited;
         return seen;
     }
 
@@ -284,7 +271,7 @@ protected:
 // The data sheet and the results window's three tables.
 TEST_F(DesktopUseTabTest, TabLeavesTheDataSheetAndTheResultTables)
 {
-    typedLine();
+    openedLine();
     Grid* sheet = child<Grid>(main, "Grid1");
     mouseOnCell(*sheet, 2, 3, Mouse::Click);
     settle();
