@@ -27,8 +27,8 @@ QChar typedCharacter(const QKeyEvent* event)
     static const struct {
         QKeySequence::StandardKey edit;
         char letter;
-    } edits[] = {{QKeySequence::Paste, 'V'}, {QKeySequence::Cut, 'X'},       {QKeySequence::Copy, 'C'},
-                 {QKeySequence::Undo, 'Z'},  {QKeySequence::Redo, 'Y'},      {QKeySequence::SelectAll, 'A'}};
+    } edits[] = {{QKeySequence::Paste, 'V'}, {QKeySequence::Cut, 'X'},  {QKeySequence::Copy, 'C'},
+                 {QKeySequence::Undo, 'Z'},  {QKeySequence::Redo, 'Y'}, {QKeySequence::SelectAll, 'A'}};
     for (const auto& e : edits)
         if (event->matches(e.edit))
             return ctrl(e.letter);

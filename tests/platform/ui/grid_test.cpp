@@ -444,7 +444,8 @@ TEST(GridKeys, TabAndShiftTabLeaveTheGridAndArrowsMoveInside)
         before->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), before);
         const auto tab = [](Qt::Key key) {
-            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::keyClick(QApplication::focusWidget(), key, shift);
             return QApplication::focusWidget();
         };
         EXPECT_EQ(tab(Qt::Key_Tab), g);
