@@ -268,22 +268,24 @@ protected:
 
 } // namespace
 
-// The data sheet and the results window's three tables.
+// The data sheet and the calculation sheet beside it, and the results
+// window's three tables.
 TEST_F(DesktopUseTabTest, TabLeavesTheDataSheetAndTheResultTables)
 {
     openedLine();
     Grid* sheet = child<Grid>(main, "Grid1");
+    Grid* calcSheet = child<Grid>(main, "Grid2");
     mouseOnCell(*sheet, 2, 3, Mouse::Click);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), sheet);
     {
         SCOPED_TRACE("main window from the data sheet");
-        expectGridsAreOneStop(sheet, {sheet});
+        expectGridsAreOneStop(sheet, {sheet, calcSheet});
     }
     click(child<QLineEdit>(main, "TextDose"));
     {
         SCOPED_TRACE("main window from the dose box");
-        expectGridsAreOneStop(child<QLineEdit>(main, "TextDose"), {sheet});
+        expectGridsAreOneStop(child<QLineEdit>(main, "TextDose"), {sheet, calcSheet});
     }
 
     click(child<QPushButton>(main, "CommandCalc"));
