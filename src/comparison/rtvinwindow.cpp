@@ -14,7 +14,7 @@
 #include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
-#include "tools/entrybox.h"
+#include "platform/keyfilter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,10 +91,7 @@ void placeBesideLabel(QLabel* label, QWidget* list)
 // always reach it.
 bool keyDropped(const QKeyEvent* key, const QString& allowed)
 {
-    const QChar c = tools::typedCharacter(key);
-    if (c.isNull() || c == QChar(8))
-        return false;
-    return !(c >= u'0' && c <= u'9') && !allowed.contains(c);
+    return numberKeyDropped(key, QString(u"\b"_s + allowed));
 }
 
 } // namespace

@@ -235,6 +235,9 @@ void RtvoutWindow::buildGraphPage(QWidget* page)
     m_checkLineNo->setChecked(true);
 
     m_grid3 = grid(page, u"Grid3"_s, 1, 2, 0, 0);
+    // One line of text a row, as in the relative toxicity window's line
+    // list: a long name is cut at its cell's edge.
+    m_grid3->setWordWrap(false);
     {
         QPalette pal = m_grid3->palette();
         pal.setColor(QPalette::Base, Qt::white);

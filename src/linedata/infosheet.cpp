@@ -1,6 +1,7 @@
 #include "infosheet.h"
 #include "platform/desktop.h"
 
+#include "platform/keyfilter.h"
 #include "platform/twips.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
@@ -237,14 +238,9 @@ bool InfoSheetWindow::eventFilter(QObject* watched, QEvent* event)
                 Command3_Click();
                 return true;
             }
-            if (key->key() == Qt::Key_Backspace)
-                return false;
-            const QString text = key->text();
-            // Of the typed characters only digits are taken. Navigation keys
-            // keep their usual work: those that type nothing (arrows) and
-            // those whose text is a control character (Tab, Escape).
-            const bool typed = !text.isEmpty() && text.at(0).isPrint();
-            if (typed && !(text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128))
+            // The number boxes' key filter: of the typed characters only
+            // the digits, Backspace and Enter (taken above) pass.
+            if (numberKeyDropped(key, u"\b\r"))
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

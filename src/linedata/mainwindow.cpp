@@ -7,6 +7,7 @@
 #include "linedata/linedatafile.h"
 #include "linedata/toolbaricons.h"
 #include "platform/grid.h"
+#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -16,7 +17,6 @@
 #include "statistics/criticalvalues.h"
 #include "statistics/formatting.h"
 #include "statistics/probitwindow.h"
-#include "tools/entrybox.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -56,8 +56,6 @@ public:
     bool caretAtStart() const { return selectionStartOrCaret() == 0; }
     bool caretAtEnd() const { return selectionStartOrCaret() == text().size(); }
 
-    // Whether a typed character passes the box's filter.
-    bool lets(QChar c) const { return m_allowed.contains(c); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -82,11 +80,8 @@ protected:
     {
         if (onKeyDown && onKeyDown(event))
             return;
-        // Every key that types a character other than those listed is
-        // refused silently, the control characters of Ctrl shortcuts (a
-        // paste among them) included.
-        const QChar typed = tools::typedCharacter(event);
-        if (!typed.isNull() && !lets(typed))
+        // The number boxes' key filter, with this box's characters.
+        if (numberKeyDropped(event, m_allowed))
             return;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             return; // Enter does nothing to the text
@@ -228,8 +223,8 @@ void MainWindow::buildDataArea()
     CheckCo->hide();
     connect(CheckCo, &QCheckBox::toggled, this, [this] { CheckCo_Click(); });
 
-    const QString doseKeys = u"0123456789\b\r,.Ee-"_s;
-    const QString valueKeys = u"0123456789\b\r."_s;
+    const QString doseKeys = u"\b\r,.Ee-"_s; // and the digits
+    const QString valueKeys = u"\b\r."_s;
     TextDose = new DataEntryBox(doseKeys, Picture1);
     TextDose->setObjectName(u"TextDose"_s);
     TextDose->setGeometry(twipsRect(350, 50, 900, 350));

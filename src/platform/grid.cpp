@@ -195,6 +195,9 @@ Grid::Grid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
     setCornerButtonEnabled(false);
+    // The grid is one control of its window: Tab and Shift+Tab move the
+    // focus on to the next or previous control, the arrows move inside.
+    setTabKeyNavigation(false);
     setUpCellPainting();
 }
 

@@ -2,7 +2,9 @@
 // The program's table of text cells. Row 0 is an ordinary row that serves as
 // the header; cells are addressed by row and column; the number of rows and
 // columns can be set; cells carry text, back and fore colours; column widths
-// are given in twips; rows sort stably by the text of one column.
+// are given in twips; rows sort stably by the text of one column. The grid
+// is one control of its window: Tab and Shift+Tab leave it for the next and
+// the previous control, the arrows move inside it.
 
 #include <QColor>
 #include <QPixmap>
@@ -88,6 +90,9 @@ public:
     void sortRows(int firstRow, const std::function<bool(int, int)>& lessThan);
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Scrolls the rows so that `row` is in view below the fixed rows (a row
+    // just added included), the columns staying where they are.
+    void scrollRowIntoView(int row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -445,4 +445,23 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (m_fixedLeft->width() - cell.left()));
 }
 
+void Grid::scrollRowIntoView(int row)
+{
+    if (row < 0 || row >= rowCount() || isRowHidden(row))
+        return;
+    int col = 0;
+    while (col < columnCount() && (isColumnHidden(col) || columnWidth(col) <= 0))
+        ++col;
+    if (col >= columnCount())
+        return;
+    // Rows and columns just changed are laid out first, and the scroll bars
+    // shown or hidden for them, so the room measured is the room the row
+    // will have.
+    executeDelayedItemsLayout();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    const int sx = horizontalScrollBar()->value();
+    scrollTo(model()->index(row, col), EnsureVisible);
+    horizontalScrollBar()->setValue(sx);
+}
+
 } // namespace zem

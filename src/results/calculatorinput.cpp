@@ -1,5 +1,6 @@
 #include "calculatorinput.h"
 
+#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "results/resulttables.h"
 #include "shared/records.h"
@@ -25,14 +26,7 @@ bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
     return dose >= b.low && dose <= b.high;
 }
 
-bool calculatorKeyDropped(QChar c)
-{
-    if (c.isNull())
-        return false;
-    const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
-                         c == QLatin1Char('.') || c == QChar(8) || c == QChar(13);
-    return !allowed;
-}
+bool calculatorKeyDropped(QChar c) { return numberKeyDropped(c, u",.\b\r"); }
 
 bool computeEnabledFor(const QString& text)
 {

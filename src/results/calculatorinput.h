@@ -26,11 +26,12 @@ struct DoseBounds {
 DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope);
 bool doseInRange(double dose, const ResponseDoseRange& range, double slope);
 
-// The key filter of the two input boxes, on the character a key types
-// (tools::typedCharacter): digits, ",", ".", Backspace and Enter pass; any
-// other character is dropped without a message, the control characters of
-// shortcuts such as Ctrl+V included. A null character (a key that types
-// nothing: arrows, Delete, Tab) is not filtered.
+// The number boxes' key filter (platform/keyfilter.h) with the two input
+// boxes' characters, on the character a key types: digits, ",", ".",
+// Backspace and Enter pass; any other character is dropped without a
+// message, the control characters of shortcuts such as Ctrl+V included. A
+// null character (a key that types nothing: arrows, Delete, Tab) is not
+// filtered.
 bool calculatorKeyDropped(QChar typed);
 
 // The "is" button of an input box is enabled when the box holds a number

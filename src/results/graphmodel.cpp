@@ -1,6 +1,7 @@
 #include "graphmodel.h"
 
 #include "figureaxes.h"
+#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "shared/records.h"
 #include "statistics/formatting.h"
@@ -151,11 +152,7 @@ int sortedInsertIndex(const QStringList& entries, const QString& text)
     return i;
 }
 
-bool percentBoxKeyPasses(QChar c)
-{
-    return c.isDigit() || c == QLatin1Char('\b') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-           c == QLatin1Char(',') || c == QLatin1Char('.');
-}
+bool percentBoxKeyPasses(QChar c) { return !numberKeyDropped(c, u"\b\r\n,."); }
 
 std::optional<QString> normalizedPercentText(const QString& text)
 {

@@ -8,7 +8,7 @@
 #include "results/figurereplay.h"
 #include "results/graphmodel.h"
 #include "shared/records.h"
-#include "tools/entrybox.h"
+#include "platform/keyfilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -560,10 +560,9 @@ bool GraphPage::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        // Every key that types a character other than those listed is
-        // dropped, the control characters of Ctrl shortcuts included.
-        const QChar typed = tools::typedCharacter(key);
-        if (!typed.isNull() && !percentBoxKeyPasses(typed))
+        // The number boxes' key filter with the percentage boxes'
+        // characters: the control characters of Ctrl shortcuts are dropped.
+        if (!percentBoxKeyPasses(typedCharacter(key)))
             return true;
         break;
     }

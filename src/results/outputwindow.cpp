@@ -21,7 +21,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/linefit.h"
-#include "tools/entrybox.h"
+#include "platform/keyfilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -924,8 +924,10 @@ void OutPutWindow::Command4_Click()
     m_grid2->setTextMatrix(row, 4, m_label20->text());
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
-    // The columns widen to the new row, so that it can be read whole.
+    // The columns widen to the new row, so that it can be read whole, and
+    // the row is scrolled into view.
     AutoSizeLDTableColumns();
+    m_grid2->scrollRowIntoView(row);
     // The focus goes back to the percentage box before the button gives it
     // up: left to itself it would move on to a button that Enter presses.
     focusIfVisible(m_text3);
@@ -978,6 +980,7 @@ void OutPutWindow::Command2_Click()
     for (int c = 2; c <= 4; ++c)
         m_grid2->setCellAlignment(row, c, kLeftCentre);
     AutoSizeLDTableColumns();
+    m_grid2->scrollRowIntoView(row);
     focusIfVisible(m_text2);
     m_command2->setEnabled(false);
 }
@@ -1016,7 +1019,7 @@ bool OutPutWindow::eventFilter(QObject* watched, QEvent* event)
                 }
                 return true;
             }
-            if (calculatorKeyDropped(tools::typedCharacter(key)))
+            if (calculatorKeyDropped(typedCharacter(key)))
                 return true;
             break;
         }

@@ -2,7 +2,7 @@
 #include "platform/desktop.h"
 
 #include "platform/numbertext.h"
-#include "tools/entrybox.h"
+#include "platform/keyfilter.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "results/exportsave.h"
@@ -325,8 +325,7 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
             // Digits and Backspace pass; every other typed character,
             // Enter and the control characters of Ctrl shortcuts included,
             // is dropped.
-            const QChar typed = tools::typedCharacter(static_cast<QKeyEvent*>(event));
-            if (!typed.isNull() && !typed.isDigit() && typed != QChar(8))
+            if (numberKeyDropped(static_cast<QKeyEvent*>(event), u"\b"))
                 return true;
             break;
         }

@@ -1,5 +1,6 @@
 #include "probitwindow.h"
 
+#include "platform/keyfilter.h"
 #include "platform/desktop.h"
 
 #include "platform/numbertext.h"
@@ -345,27 +346,11 @@ void ProbitWindow::refuseLeftBox()
     m_refusedBox = nullptr;
 }
 
-// True when the key is dropped.
+// True when the key is dropped: the number boxes' key filter with the
+// decimal separators, and Enter in the two boxes that compute on it.
 bool ProbitWindow::filterKey(QLineEdit* box, QKeyEvent* event) const
 {
-    const int key = event->key();
-    if (key == Qt::Key_Backspace)
-        return false;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return !(box == Text1 || box == Text2);
-    // Keys that type no character (arrows, Home, End, Delete, Tab, Escape,
-    // the modifiers) are not the filter's business.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete || key == Qt::Key_Escape)
-        return false;
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        const bool allowed = (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
-        if (!allowed)
-            return true;
-    }
-    return false;
+    return numberKeyDropped(event, box == Text1 || box == Text2 ? u".,\b\r" : u".,\b");
 }
 
 bool ProbitWindow::eventFilter(QObject* watched, QEvent* event)

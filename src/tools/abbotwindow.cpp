@@ -1,5 +1,6 @@
 #include "abbotwindow.h"
 
+#include "platform/keyfilter.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
@@ -437,8 +438,7 @@ void AbbotWindow::wireBoxes(int tab)
                     moveFocus(next);
                 return false;
             }
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || code == 8 || c == QLatin1Char('.')
-                || c == QLatin1Char(',') || c == QLatin1Char('-');
+            return !numberKeyDropped(c, u"\b.,-");
         };
         box->onLeft = [this, box] { boxLeft(box); };
     }

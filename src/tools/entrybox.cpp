@@ -1,5 +1,7 @@
 #include "entrybox.h"
 
+#include "platform/keyfilter.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -33,28 +35,6 @@ void EntryBox::focusOutEvent(QFocusEvent* event)
         return;
     if (onLeft)
         onLeft();
-}
-
-QChar typedCharacter(const QKeyEvent* event)
-{
-    const int key = event->key();
-    // Tab and Shift+Tab move the focus: no character, whatever text the
-    // platform gives them.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return QChar();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return QChar(13);
-    if (key == Qt::Key_Backspace)
-        return QChar(8);
-    if ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(key - Qt::Key_A + 1);
-    const QString text = event->text();
-    if (text.isEmpty())
-        return QChar();
-    const QChar c = text.at(0);
-    if (c == QChar(0x7f) || c == QChar(0x1b) || c == QLatin1Char('\t'))
-        return QChar();
-    return c;
 }
 
 void EntryBox::keyPressEvent(QKeyEvent* event)

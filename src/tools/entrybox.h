@@ -21,8 +21,9 @@ public:
 
     // Key down, before the key acts: return true when the key was used.
     std::function<bool(QKeyEvent*)> onKeyDown;
-    // A typed character (Backspace is 8, Enter 13): return true to let it
-    // act on the text; Enter never reaches the text.
+    // A typed character (zem::typedCharacter: Backspace is 8, Enter 13, a
+    // Ctrl shortcut its control character): return true to let it act on
+    // the text; Enter never reaches the text.
     std::function<bool(QChar)> onKeyPress;
     // The focus has moved to another control of the program.
     std::function<void()> onLeft;
@@ -32,12 +33,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
-
-// The character a key event types, as the key filters see it: printable
-// characters, Backspace (8), Enter (13) and the control characters of
-// Ctrl+letter shortcuts; a null QChar for keys that type nothing (arrows,
-// Delete, Escape, function keys).
-QChar typedCharacter(const QKeyEvent* event);
 
 // Moves the focus to a control the way a key does (the control then selects
 // its text as usual).

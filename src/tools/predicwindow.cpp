@@ -1,5 +1,6 @@
 #include "predicwindow.h"
 
+#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -166,8 +167,7 @@ void PredicWindow::showEvent(QShowEvent* event)
 
 bool PredicWindow::filterKey(QChar c)
 {
-    const ushort code = c.unicode();
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || code == 8 || code == 13)
+    if (!numberKeyDropped(c, u".\b\r"))
         return true;
     prompts().message(this, QStringLiteral("only numbers"));
     return false;

@@ -38,11 +38,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -571,9 +573,10 @@ TEST_F(ComparisonTest, TheAbbreviationLeftByTabOrClickNamesTheColumnsAndTheMessa
 }
 
 // The three fixture lines under 18-character names (the file titles).
-QStringList longNamedLines(const QTemporaryDir& dir)
+QStringList longNamedLines(const QTemporaryDir& dir,
+                           const QStringList& names = {u"Field strain 2019a"_s, u"Laboratory strainB"_s,
+                                                       u"Resistant colonyC."_s})
 {
-    const QStringList names{u"Field strain 2019a"_s, u"Laboratory strainB"_s, u"Resistant colonyC."_s};
     const char* fixtures[] = {"LineA.zem", "LineB.zem", "LineC.zem"};
     QStringList files;
     for (int i = 0; i < 3; ++i) {
@@ -679,6 +682,55 @@ TEST_F(ComparisonTest, GraphLabelsStandAtTheirHeightsAndTheLegendKeepsItsSamples
     EXPECT_EQ(legend->textMatrix(0, 0), u"1- Laboratory strainB"_s);
     EXPECT_LE(legend->columnViewportPosition(1) + legend->columnWidth(1), legend->viewport()->width());
     EXPECT_FALSE(legend->horizontalScrollBar()->isVisible());
+}
+
+// The legend keeps one line of text a row at the design size: an
+// 18-character name is cut at its cell's right edge, drawn on one line
+// centred in its row like a short one, never wrapped into two cut lines.
+TEST_F(ComparisonTest, TheLegendKeepsOneLineOfTextARow)
+{
+    main->resize(twipsSize(11700, 8400) - (main->frameGeometry().size() - main->size()));
+    // Wide 18-character names: wider than the room the legend leaves them
+    // beside the samples, and broken into words.
+    const QStringList names{u"WHOLE MOSQUITO WMW"_s, u"MWM WILD COLONY WW"_s, u"WW MALE MOSQUITO M"_s};
+    RtvinWindow* in = openComparison(longNamedLines(dir, names));
+    ASSERT_TRUE(in);
+    QTest::mouseClick(child<QPushButton>(in, "Command4"), Qt::LeftButton);
+    RtvoutWindow* out = rtvout();
+    ASSERT_TRUE(out && out->isVisible());
+    QTabBar* tabs = out->tab1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(out->tab1()->currentIndex(), 1);
+    QCoreApplication::processEvents();
+    Grid* legend = out->grid3();
+    ASSERT_EQ(legend->rows(), 3);
+    const QFontMetrics fm(legend->font());
+    for (int r = 0; r < legend->rows(); ++r)
+        ASSERT_GT(fm.horizontalAdvance(legend->textMatrix(r, 0)), legend->columnWidth(0));
+    const QImage picture = legend->viewport()->grab().toImage();
+    for (int r = 0; r < legend->rows(); ++r) {
+        SCOPED_TRACE(legend->textMatrix(r, 0).toStdString());
+        const QRect cell = legend->visualRect(legend->model()->index(r, 0)).adjusted(1, 1, -1, -1);
+        // Ink: what differs from the cell's back (white, or the current
+        // row's highlight).
+        const int back = qGray(picture.pixel(cell.topLeft()));
+        int top = -1, bottom = -1, right = -1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (std::abs(qGray(picture.pixel(x, y)) - back) > 80) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(top, 0);
+        // One line: the ink stands no higher than a line of text, and its
+        // middle is the row's middle.
+        EXPECT_LE(bottom - top + 1, fm.height());
+        EXPECT_NEAR((top + bottom) / 2.0, cell.center().y(), fm.height() / 4.0);
+        // Cut at the cell's edge: the text runs on to the last few pixels.
+        EXPECT_GE(right, cell.right() - fm.averageCharWidth() - 4);
+    }
 }
 
 TEST_F(ComparisonTest, TheRunDrawsTheGraphOnTheCommonScale)

@@ -218,3 +218,35 @@ TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheEntryBoxes)
         }
     }
 }
+
+// The Information sheet's days-ago box takes the same filter: no paste
+// however the keyboard delivers Ctrl+V (nor by Shift+Insert), while its
+// digits still type and Tab and Shift+Tab still move the focus on.
+TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheDaysAgoBox)
+{
+    QApplication::clipboard()->setText(u"12"_s);
+    QTest::mouseClick(child<QToolButton>(w, "CommandInf_form"), Qt::LeftButton);
+    QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QLineEdit* days = child<QLineEdit>(sheet, "Text5");
+    QTest::mouseClick(days, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), days);
+    QTest::keyClick(days, Qt::Key_End);
+    QTest::keyClick(days, Qt::Key_Backspace);
+    ASSERT_EQ(days->text(), QString());
+    for (const CtrlText how : {CtrlText::ControlCharacter, CtrlText::Letter}) {
+        pressCtrlV(how);
+        EXPECT_EQ(days->text(), QString()) << describe(how).toStdString();
+    }
+    QTest::keyClick(days, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(days->text(), QString()) << "Shift+Insert";
+    QTest::keyClicks(days, u"3"_s);
+    EXPECT_EQ(days->text(), u"3"_s);
+    QTest::keyClick(days, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), days);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), days);
+    sheet->close();
+}

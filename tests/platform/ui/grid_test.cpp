@@ -6,6 +6,7 @@
 #include "support/qtprint.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QImage>
 #include <QScrollBar>
 #include <QPalette>
@@ -419,4 +420,76 @@ TEST(GridScrolling, HorizontalScrollingStopsAtColumnEdges)
         scrollAcross(g, "keyboard", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); });
         EXPECT_EQ(g.currentColumn(), 9);
     }
+}
+
+// The grid is one control of its window: Tab and Shift+Tab pass over it to
+// the next and the previous control, whatever its fixed rows and columns,
+// and leave its current cell where it was; the arrows move inside it.
+TEST(GridKeys, TabAndShiftTabLeaveTheGridAndArrowsMoveInside)
+{
+    for (const int fixed : {0, 1, 2}) {
+        SCOPED_TRACE(fixed);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* g = new Grid(&window);
+        auto* after = new QLineEdit(&window);
+        before->setGeometry(0, 0, 100, 24);
+        g->setGeometry(0, 30, 300, 150);
+        after->setGeometry(0, 190, 100, 24);
+        layOut(*g, 20, 6, fixed, fixed);
+        g->setCurrentCell(3, 3);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), before);
+        const auto tab = [](Qt::Key key) {
+            const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::keyClick(QApplication::focusWidget(), key, shift);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(tab(Qt::Key_Tab), g);
+        EXPECT_EQ(tab(Qt::Key_Tab), after);
+        EXPECT_EQ(tab(Qt::Key_Backtab), g);
+        EXPECT_EQ(tab(Qt::Key_Backtab), before);
+        EXPECT_EQ(tab(Qt::Key_Tab), g);
+        EXPECT_EQ(g->currentRow(), 3);
+        EXPECT_EQ(g->currentColumn(), 3);
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Right);
+        EXPECT_EQ(g->currentRow(), 4);
+        EXPECT_EQ(g->currentColumn(), 4);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+    }
+}
+
+// A row added at the bottom is scrolled into view below the fixed rows, the
+// columns staying where they were, also when the rows and the columns have
+// only just changed (a horizontal scroll bar coming with them).
+TEST(GridScrolling, ARowScrolledIntoViewIsWhollyShownBelowTheFixedRows)
+{
+    Grid g;
+    g.resize(300, 200);
+    layOut(g, 6, 4, 2, 1);
+    for (int c = 0; c < 4; ++c)
+        g.setColWidthTwips(c, 600);
+    g.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(g.horizontalScrollBar()->isVisible());
+    const int fixedHeight = g.rowHeight(0) + g.rowHeight(1);
+    for (int added = 1; added <= 30; ++added) {
+        const int row = g.rows();
+        g.setRows(row + 1);
+        g.setTextMatrix(row, 0, QString::number(row));
+        if (added == 20)
+            g.setColWidthTwips(3, 6000); // wider than the grid: a horizontal bar comes
+        const int across = g.horizontalScrollBar()->value();
+        g.scrollRowIntoView(row);
+        EXPECT_EQ(g.horizontalScrollBar()->value(), across);
+        QApplication::processEvents();
+        const QRect cell = g.visualRect(g.model()->index(row, 1));
+        EXPECT_GE(cell.top(), fixedHeight) << "row " << row;
+        EXPECT_LE(cell.bottom(), g.viewport()->height()) << "row " << row;
+    }
+    EXPECT_TRUE(g.horizontalScrollBar()->isVisible());
 }

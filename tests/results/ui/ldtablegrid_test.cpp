@@ -1,6 +1,6 @@
 // The LD table of the results window with rows added by the calculators:
-// its columns widen to the new rows, and its two heading rows stay in view
-// when the table is scrolled to its end.
+// its columns widen to the new rows, each new row is scrolled into view, and
+// its two heading rows stay in view when the table is scrolled to its end.
 
 #include "platform/grid.h"
 #include "results/outputwindow.h"
@@ -12,7 +12,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zem;
@@ -93,5 +97,59 @@ TEST(LdTableGrid, AFlatLineLeavesTheCellsOfDosesBeyondTheNumberRangeEmpty)
         EXPECT_EQ(g->textMatrix(r, 3), QString()) << r;
         EXPECT_EQ(g->textMatrix(r, 4), QString()) << r;
     }
+    test::endResultsWindowTest();
+}
+
+// A row added by either calculator, typed and added as a user does it, is
+// scrolled into view, however many came before it: it shows whole below
+// the two heading rows.
+TEST(LdTableGrid, EveryAddedRowIsScrolledIntoView)
+{
+    test::startResultsWindowTest();
+    test::PromptsScope prompts;
+    OutPutWindow* w = test::fittedResultsWindow(test::standardLine());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Grid* g = w->grid2();
+    auto* calculators = w->findChild<QTabWidget*>(u"SSTab2"_s);
+    ASSERT_NE(calculators, nullptr);
+    // Doses the response calculator takes: the table's LD25 to LD90.
+    QStringList doses;
+    for (int r = 2; r <= 5; ++r)
+        doses << g->textMatrix(r, 2);
+
+    // The tab's caption clicked, the box clicked, its text replaced by the
+    // value, Enter (computes and moves to "Add to list >>"), Space (adds).
+    const auto addRow = [&](int tab, const char* box, const QString& value) {
+        QTabBar* bar = calculators->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        auto* input = w->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(input, nullptr);
+        QTest::mouseClick(input, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), input) << box;
+        QTest::keyClick(input, Qt::Key_End);
+        QTest::keyClick(input, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(input, value);
+        QTest::keyClick(input, Qt::Key_Return);
+        auto* add = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(add, nullptr) << box << " " << value.toStdString();
+        QTest::keyClick(add, Qt::Key_Space);
+        QApplication::processEvents();
+    };
+    const int headings = g->rowHeight(0) + g->rowHeight(1);
+    int rows = g->rows();
+    for (int i = 0; i < 24; ++i) {
+        if (i % 4 == 3)
+            addRow(1, "Text2", doses.at(i / 4 % doses.size()));
+        else
+            addRow(0, "Text3", QString::number(5 + 3 * i));
+        ASSERT_EQ(g->rows(), ++rows) << "addition " << i;
+        const QRect cell = g->visualRect(g->model()->index(rows - 1, 2));
+        EXPECT_GE(cell.top(), headings) << "addition " << i;
+        EXPECT_LE(cell.bottom(), g->viewport()->height()) << "addition " << i;
+    }
+    EXPECT_GT(g->verticalScrollBar()->value(), 0);
     test::endResultsWindowTest();
 }
