@@ -384,27 +384,56 @@ QSize MainWindow::frameExtra() const
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    keepOuterSizeWithItsFrame();
     ArrangeMainControls();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    keepOuterSizeWithItsFrame();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    // Created at its minimum size: now that the frame is known, the whole
-    // window (frame included) gets that size.
-    if (!isMaximized() && !isFullScreen()) {
-        const AppSettings& settings = shared().appSettings;
-        resize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - frameExtra());
-    }
+    keepOuterSizeWithItsFrame();
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    keepOuterSizeWithItsFrame();
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        ArrangeMainControls();
+}
+
+// The window is created at its least size before it has a frame, and a
+// window manager frames it only some time after it is first shown (the move
+// of the inner area that follows tells of it). The window's outer size is
+// kept when its frame comes or changes: the inner area gives the frame its
+// room, so the layout, which works on the outer size, shows from the start
+// what it shows after any later resize, minimise or restore, and a window
+// centred by its outer size stays centred.
+void MainWindow::keepOuterSizeWithItsFrame()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    const QSize extra = frameExtra();
+    if (extra == m_sizedWithFrame)
+        return;
+    const QSize grown = extra - m_sizedWithFrame;
+    m_sizedWithFrame = extra;
+    if (isMaximized() || isFullScreen()) {
+        ArrangeMainControls();
+        return;
+    }
+    const AppSettings& settings = shared().appSettings;
+    setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - extra);
+    const QSize inner = size() - grown;
+    if (inner != size())
+        resize(inner); // lays the window out again
+    else
         ArrangeMainControls();
 }
 

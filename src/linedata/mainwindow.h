@@ -146,6 +146,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -179,6 +180,7 @@ private:
     void TextMsg_Change(const QString& text);
 
     QSize frameExtra() const;
+    void keepOuterSizeWithItsFrame();
     void showTool(QWidget* tool);
 
     // Toolbar
@@ -218,7 +220,9 @@ private:
     bool m_entriesInOrder = true;
     bool m_entryBatch = false;
     bool m_checkingLeave = false;
-    bool m_shownOnce = false;
+    // The frame around the window when its size was last set: none until
+    // the window manager has framed the shown window.
+    QSize m_sizedWithFrame{0, 0};
 
     // File commands (mainwindow_files.cpp)
     void setUpFileCommands();
