@@ -704,12 +704,24 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
 void RtvinWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_frame.changed(*this);
     Form_Resize();
+}
+
+void RtvinWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager's frame, once known, changes the outer size the
+    // layout and the least size work on.
+    if (m_frame.changed(*this))
+        Form_Resize();
 }
 
 void RtvinWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (m_frame.changed(*this))
+        Form_Resize();
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         Form_Resize();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -719,6 +731,7 @@ void RtvinWindow::changeEvent(QEvent* event)
 void RtvinWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_frame.changed(*this);
     Form_Resize();
     Grid1_EnterCell();
 }

@@ -428,11 +428,24 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
     }
     m_backRequested = 0;
     if (QWidget* rtvin = existingWindow(u"rtvin"_s)) {
-        // A window that was never shown (a run stopped on a failed line)
-        // hands over its design size, centred; a maximised relative
-        // toxicity window stays maximised then.
-        if (m_everShown || !rtvin->isMaximized())
+        if (m_everShown) {
             HandOverGeometry(*this, *rtvin);
+        } else if (!rtvin->isMaximized()) {
+            // A window that was never shown (a run stopped on a failed line)
+            // hands over its design size, centred on the screen: the
+            // relative toxicity window takes that size (its layout raises it
+            // to the least one) and its frame, which this window never had,
+            // is centred on the screen's free area. A maximised relative
+            // toxicity window stays maximised.
+            HandOverGeometry(*this, *rtvin);
+            const QScreen* screen = rtvin->screen() ? rtvin->screen() : QGuiApplication::primaryScreen();
+            if (screen) {
+                const QRect area = screen->availableGeometry();
+                const QSize outer = rtvin->frameGeometry().size();
+                rtvin->move(area.left() + (area.width() - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2);
+            }
+        }
         rtvin->show();
     }
     unload();

@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
+#include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/criticalvalues.h"
@@ -408,33 +409,22 @@ void MainWindow::changeEvent(QEvent* event)
         ArrangeMainControls();
 }
 
-// The window is created at its least size before it has a frame, and a
-// window manager frames it only some time after it is first shown (the move
-// of the inner area that follows tells of it). The window's outer size is
-// kept when its frame comes or changes: the inner area gives the frame its
-// room, so the layout, which works on the outer size, shows from the start
-// what it shows after any later resize, minimise or restore, and a window
-// centred by its outer size stays centred.
+// Created at its least size before it has a frame: the frame the window
+// manager adds once the window is shown takes its room from the inner area.
+// So the outer size stays, the first layout is the one every later resize,
+// minimise or restore shows, and the window centred at start-up by its
+// outer size stays centred.
 void MainWindow::keepOuterSizeWithItsFrame()
 {
-    if (!isVisible() || isMinimized())
+    QSize grown;
+    if (!m_frame.changed(*this, &grown))
         return;
-    const QSize extra = frameExtra();
-    if (extra == m_sizedWithFrame)
-        return;
-    const QSize grown = extra - m_sizedWithFrame;
-    m_sizedWithFrame = extra;
-    if (isMaximized() || isFullScreen()) {
-        ArrangeMainControls();
-        return;
+    if (!isMaximized() && !isFullScreen()) {
+        const AppSettings& settings = shared().appSettings;
+        setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - frameExtra());
+        resize(size() - grown); // lays the window out again
     }
-    const AppSettings& settings = shared().appSettings;
-    setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - extra);
-    const QSize inner = size() - grown;
-    if (inner != size())
-        resize(inner); // lays the window out again
-    else
-        ArrangeMainControls();
+    ArrangeMainControls();
 }
 
 void MainWindow::ArrangeMainControls()

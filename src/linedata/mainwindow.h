@@ -7,6 +7,7 @@
 // find its controls by their object names.
 
 #include "linedata/datasheet.h"
+#include "shared/handover.h"
 
 #include <QColor>
 #include <QString>
@@ -220,9 +221,7 @@ private:
     bool m_entriesInOrder = true;
     bool m_entryBatch = false;
     bool m_checkingLeave = false;
-    // The frame around the window when its size was last set: none until
-    // the window manager has framed the shown window.
-    QSize m_sizedWithFrame{0, 0};
+    FrameWatch m_frame;
 
     // File commands (mainwindow_files.cpp)
     void setUpFileCommands();

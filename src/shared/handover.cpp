@@ -24,4 +24,17 @@ void ShowInPlaceOf(QWidget& from, QWidget& to)
     to.show();
 }
 
+bool FrameWatch::changed(const QWidget& window, QSize* grown)
+{
+    if (!window.isVisible() || window.isMinimized())
+        return false;
+    const QSize frame = (window.frameGeometry().size() - window.size()).expandedTo(QSize(0, 0));
+    if (frame.isNull() || frame == m_frame)
+        return false;
+    if (grown)
+        *grown = frame - m_frame;
+    m_frame = frame;
+    return true;
+}
+
 } // namespace zem

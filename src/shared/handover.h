@@ -4,6 +4,8 @@
 // over gets the place of the one it replaces: maximised when that one was,
 // otherwise its width, height, left and top.
 
+#include <QSize>
+
 class QWidget;
 
 namespace zem {
@@ -14,5 +16,23 @@ void HandOverGeometry(const QWidget& from, QWidget& to);
 
 // Hides `from`, hands its geometry to `to` and shows `to` in its place.
 void ShowInPlaceOf(QWidget& from, QWidget& to);
+
+// These windows lay themselves out from their outer size, frame included.
+// A window manager frames a window only some time after it is first shown
+// (the move of the inner area that follows tells of it); until then the
+// window reads as having no frame. A window watches its frame so that it
+// can lay itself out again, with the right least size, once the frame is
+// known or when it changes.
+class FrameWatch {
+public:
+    // Run from the window's show, move, resize and change events. True when
+    // the window's frame differs from the one the last true call saw; a
+    // frame not known yet (a shown window without one) is no change.
+    // `grown` receives how much the frame grew.
+    bool changed(const QWidget& window, QSize* grown = nullptr);
+
+private:
+    QSize m_frame{0, 0};
+};
 
 } // namespace zem
