@@ -742,9 +742,9 @@ void RtvinWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = frameGeometry().size() - size();
-    double w = pixelsToTwips(frameGeometry().width());
-    double h = pixelsToTwips(frameGeometry().height());
+    const QSize frameExtra = WindowFrame(*this);
+    double w = pixelsToTwips(OuterSize(*this).width());
+    double h = pixelsToTwips(OuterSize(*this).height());
     bool raised = false;
     if (h <= s.MinFormHeight) {
         h = s.MinFormHeight;

@@ -304,9 +304,9 @@ void RtvoutWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = frameGeometry().size() - size();
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(frameGeometry().width()),
-                                               pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
+    const QSize frameExtra = WindowFrame(*this);
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
+                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
     setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
     if (l.raised && !isMaximized() && !isFullScreen()) {
@@ -321,8 +321,8 @@ void RtvoutWindow::Form_Resize()
 void RtvoutWindow::applyLayout(bool redraw)
 {
     const AppSettings& s = shared().appSettings;
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(frameGeometry().width()),
-                                               pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
+                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
     place(m_tab1, l.Tab1);
@@ -441,7 +441,7 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
             const QScreen* screen = rtvin->screen() ? rtvin->screen() : QGuiApplication::primaryScreen();
             if (screen) {
                 const QRect area = screen->availableGeometry();
-                const QSize outer = rtvin->frameGeometry().size();
+                const QSize outer = OuterSize(*rtvin);
                 rtvin->move(area.left() + (area.width() - outer.width()) / 2,
                             area.top() + (area.height() - outer.height()) / 2);
             }

@@ -375,12 +375,7 @@ void MainWindow::TextMsg_Change(const QString& text)
 
 // --- Layout ------------------------------------------------------------------
 
-QSize MainWindow::frameExtra() const
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QSize(std::max(0, outer.width() - inner.width()), std::max(0, outer.height() - inner.height()));
-}
+QSize MainWindow::frameExtra() const { return WindowFrame(*this); }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {

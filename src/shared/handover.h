@@ -18,11 +18,18 @@ void HandOverGeometry(const QWidget& from, QWidget& to);
 void ShowInPlaceOf(QWidget& from, QWidget& to);
 
 // These windows lay themselves out from their outer size, frame included.
-// A window manager frames a window only some time after it is first shown
-// (the move of the inner area that follows tells of it); until then the
-// window reads as having no frame. A window watches its frame so that it
-// can lay itself out again, with the right least size, once the frame is
-// known or when it changes.
+// A window manager frames a window only some time after it is first shown;
+// until then the window reads as having no frame. The frame of a window is
+// the one it has, or, while it has none yet, the one of the window that
+// handed it its geometry (one window manager frames them alike), so a window
+// shown in another's place is laid out at once as it will stand.
+QSize WindowFrame(const QWidget& window);
+// The outer size: the client area with the frame.
+QSize OuterSize(const QWidget& window);
+
+// A window watches its frame so that it can lay itself out again, with the
+// right least size, once the window manager has framed it (the move of the
+// client area that follows tells of it) or when the frame changes.
 class FrameWatch {
 public:
     // Run from the window's show, move, resize and change events. True when

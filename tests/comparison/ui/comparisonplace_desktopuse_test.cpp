@@ -1,6 +1,7 @@
-// A comparison run stopped on a line that cannot be fitted, under a window
-// manager: the relative toxicity window takes the relative results window's
-// design size and stands centred, frame and all, on the screen's free area.
+// Where the relative toxicity window stands, under a window manager: in the
+// main window's place, frame and all, and back; and after a run stopped on a
+// line that cannot be fitted, at the relative results window's design size,
+// centred, frame and all, on the screen's free area.
 
 #include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
@@ -48,7 +49,7 @@ void click(QWidget* button)
     settle();
 }
 
-class DesktopUseStoppedComparison : public ::testing::Test {
+class DesktopUseComparisonPlace : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -84,7 +85,45 @@ protected:
     int ended = 0;
 };
 
-TEST_F(DesktopUseStoppedComparison, TheRelativeToxicityWindowStandsCentredWithItsFrame)
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The window, framed by the window manager (at once where there is none).
+void waitForFrame(QWidget* w)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (underWindowManager()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().size() != w->size(); }, 5000));
+    }
+}
+
+TEST_F(DesktopUseComparisonPlace, TheRelativeToxicityWindowTakesTheMainWindowsPlaceAndGivesItBack)
+{
+    waitForFrame(main);
+    // One window manager frames both windows alike: the same client area is
+    // the same place on screen.
+    const QRect place = main->geometry();
+    prompts->push(Reply::cancel());
+    click(main->findChild<QToolButton*>(u"CommandRelative"_s));
+    auto* in = qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s));
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(in->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    waitForFrame(in);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return in->geometry() == place; }, 3000))
+        << "main " << describe(place) << ", relative toxicity " << describe(in->geometry());
+
+    click(in->findChild<QToolButton*>(u"Command11"_s));
+    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->geometry() == place; }, 3000))
+        << "before " << describe(place) << ", after " << describe(main->geometry());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(DesktopUseComparisonPlace, AStoppedRunCentresTheRelativeToxicityWindowWithItsFrame)
 {
     // The second line has two doses only: the silent fit refuses it.
     const QString twoDoses = dir.filePath(u"Short.zem"_s);
@@ -102,10 +141,7 @@ TEST_F(DesktopUseStoppedComparison, TheRelativeToxicityWindowStandsCentredWithIt
     auto* in = qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s));
     ASSERT_NE(in, nullptr);
     ASSERT_TRUE(in->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(in));
-    if (underWindowManager()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return in->frameGeometry().size() != in->size(); }, 5000));
-    }
+    waitForFrame(in);
     // Away from the middle, so the stop has to move it.
     in->move(20, 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return in->frameGeometry().topLeft() == QPoint(20, 10); }, 5000));
@@ -132,9 +168,8 @@ TEST_F(DesktopUseStoppedComparison, TheRelativeToxicityWindowStandsCentredWithIt
         return std::abs(r.center().x() - middle.x()) <= 2 && std::abs(r.center().y() - middle.y()) <= 2;
     };
     EXPECT_TRUE(QTest::qWaitFor(centred, 5000))
-        << "frame " << in->frameGeometry().x() << "," << in->frameGeometry().y() << " "
-        << in->frameGeometry().width() << "x" << in->frameGeometry().height() << ", middle of the screen "
-        << middle.x() << "," << middle.y();
+        << "frame " << describe(in->frameGeometry()) << ", middle of the screen " << middle.x() << ","
+        << middle.y();
     EXPECT_EQ(in->frameGeometry().size(), outer);
     EXPECT_EQ(ended, 0);
 }
