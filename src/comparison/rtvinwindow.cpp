@@ -704,7 +704,7 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
 void RtvinWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_frame.changed(*this);
+    m_frameWatch.check(*this);
     Form_Resize();
 }
 
@@ -713,14 +713,14 @@ void RtvinWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     // The window manager's frame, once known, changes the outer size the
     // layout and the least size work on.
-    if (m_frame.changed(*this))
+    if (m_frameWatch.check(*this) != FrameWatch::None)
         Form_Resize();
 }
 
 void RtvinWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (m_frame.changed(*this))
+    if (m_frameWatch.check(*this) != FrameWatch::None)
         Form_Resize();
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         Form_Resize();
@@ -731,7 +731,7 @@ void RtvinWindow::changeEvent(QEvent* event)
 void RtvinWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_frame.changed(*this);
+    m_frameWatch.check(*this);
     Form_Resize();
     Grid1_EnterCell();
 }
@@ -754,7 +754,7 @@ void RtvinWindow::Form_Resize()
         w = s.MinFormWidth;
         raised = true;
     }
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(w, h) - frameExtra;
         if (want != size())

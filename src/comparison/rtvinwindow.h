@@ -159,7 +159,7 @@ private:
     QString m_resultsCheck1Caption;
     QString m_resultsCheck2Caption;
 
-    FrameWatch m_frame;
+    FrameWatch m_frameWatch;
     bool m_arranging = false;
     bool m_unloaded = false;
     bool m_leaving = false; // a leave check is showing its message

@@ -308,7 +308,7 @@ void RtvoutWindow::Form_Resize()
     const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
                                                pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())

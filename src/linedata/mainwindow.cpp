@@ -411,13 +411,13 @@ void MainWindow::changeEvent(QEvent* event)
 // outer size stays centred.
 void MainWindow::keepOuterSizeWithItsFrame()
 {
-    QSize grown;
-    if (!m_frame.changed(*this, &grown))
+    const FrameWatch::Change change = m_frameWatch.check(*this);
+    if (change == FrameWatch::None)
         return;
-    if (!isMaximized() && !isFullScreen()) {
+    if (change == FrameWatch::Came && !isMaximized() && !isFullScreen()) {
         const AppSettings& settings = shared().appSettings;
-        setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - frameExtra());
-        resize(size() - grown); // lays the window out again
+        SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
+        resize(size() - m_frameWatch.frame()); // lays the window out again
     }
     ArrangeMainControls();
 }
@@ -428,7 +428,7 @@ void MainWindow::ArrangeMainControls()
         return;
     const AppSettings& settings = shared().appSettings;
     const QSize extra = frameExtra();
-    setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - extra);
+    SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
 
     // Outer size in twips; a dimension at or below its minimum is set to it.
     double h = pixelsToTwips(height() + extra.height());

@@ -221,7 +221,7 @@ private:
     bool m_entriesInOrder = true;
     bool m_entryBatch = false;
     bool m_checkingLeave = false;
-    FrameWatch m_frame;
+    FrameWatch m_frameWatch;
 
     // File commands (mainwindow_files.cpp)
     void setUpFileCommands();

@@ -449,7 +449,7 @@ void OutPutWindow::ArrangeResultsWindow()
     const double outerW = pixelsToTwips(OuterSize(*this).width());
     const double outerH = pixelsToTwips(OuterSize(*this).height());
     const ResultsLayout l = arrangeResultsLayout(outerW, outerH, s.MinFormWidth, s.MinFormHeight);
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())

@@ -7,6 +7,7 @@ namespace zem {
 
 namespace {
 constexpr char kHandedFrame[] = "zemHandedFrame";
+constexpr char kThickestFrame[] = "zemThickestFrame";
 
 QSize drawnFrame(const QWidget& window)
 {
@@ -23,6 +24,15 @@ QSize WindowFrame(const QWidget& window)
 }
 
 QSize OuterSize(const QWidget& window) { return window.size() + WindowFrame(window); }
+
+void SetLeastOuterSize(QWidget& window, const QSize& leastOuter)
+{
+    const QSize frame = WindowFrame(window).expandedTo(window.property(kThickestFrame).toSize());
+    window.setProperty(kThickestFrame, frame);
+    if (window.isMaximized() || window.isFullScreen())
+        return;
+    window.setMinimumSize((leastOuter - frame).expandedTo(QSize(0, 0)));
+}
 
 void HandOverGeometry(const QWidget& from, QWidget& to)
 {
@@ -51,17 +61,16 @@ void ShowInPlaceOf(QWidget& from, QWidget& to)
     to.show();
 }
 
-bool FrameWatch::changed(const QWidget& window, QSize* grown)
+FrameWatch::Change FrameWatch::check(const QWidget& window)
 {
     if (!window.isVisible() || window.isMinimized())
-        return false;
+        return None;
     const QSize frame = drawnFrame(window);
     if (frame.isNull() || frame == m_frame)
-        return false;
-    if (grown)
-        *grown = frame - m_frame;
+        return None;
+    const bool first = m_frame.isNull();
     m_frame = frame;
-    return true;
+    return first ? Came : Changed;
 }
 
 } // namespace zem

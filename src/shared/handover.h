@@ -26,17 +26,24 @@ void ShowInPlaceOf(QWidget& from, QWidget& to);
 QSize WindowFrame(const QWidget& window);
 // The outer size: the client area with the frame.
 QSize OuterSize(const QWidget& window);
+// Sets the least size of the window's client area: the least outer size
+// less the thickest frame the window has had. A maximised window may have a
+// thinner frame; its least size must never keep the window manager from
+// restoring it to its earlier size.
+void SetLeastOuterSize(QWidget& window, const QSize& leastOuter);
 
 // A window watches its frame so that it can lay itself out again, with the
 // right least size, once the window manager has framed it (the move of the
-// client area that follows tells of it) or when the frame changes.
+// client area that follows tells of it) or when the frame changes (a
+// maximised window may have a thinner one).
 class FrameWatch {
 public:
-    // Run from the window's show, move, resize and change events. True when
-    // the window's frame differs from the one the last true call saw; a
-    // frame not known yet (a shown window without one) is no change.
-    // `grown` receives how much the frame grew.
-    bool changed(const QWidget& window, QSize* grown = nullptr);
+    enum Change { None, Came, Changed };
+    // Run from the window's show, move, resize and change events: whether
+    // the window's frame came (the first frame seen) or differs from the one
+    // seen last. A frame not known yet (a shown window without one) is none.
+    Change check(const QWidget& window);
+    QSize frame() const { return m_frame; }
 
 private:
     QSize m_frame{0, 0};

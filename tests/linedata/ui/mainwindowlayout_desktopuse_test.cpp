@@ -1,6 +1,7 @@
 // The main window as the program shows it at start-up, under a window
 // manager: the splash hands over to it centred on the screen at its least
-// outer size, and a minimise and restore leaves its layout as it was.
+// outer size, and a minimise and restore, or a maximise and restore, leaves
+// its layout as it was.
 
 #include "linedata/linedatawindows.h"
 #include "linedata/splash.h"
@@ -117,6 +118,14 @@ TEST_F(DesktopUseMainWindowLayout, StartUpShowsTheLayoutARestoreKeeps)
         [&] { return main->windowHandle()->isExposed() && !main->isMinimized() && main->isActiveWindow(); },
         5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return layoutOf(main) == first; }, 3000))
+        << "first:    " << first << "\nrestored: " << layoutOf(main);
+
+    // Maximised (where the frame may be thinner) and restored: the window
+    // manager gives the window its earlier size, and the layout is the same.
+    main->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && main->width() > first.outer.width(); }, 5000));
+    main->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layoutOf(main) == first; }, 5000))
         << "first:    " << first << "\nrestored: " << layoutOf(main);
 }
 
