@@ -701,12 +701,24 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
 void RtvinWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_frameWatch.check(*this);
     Form_Resize();
+}
+
+void RtvinWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager's frame, once known, changes the outer size the
+    // layout and the least size work on.
+    if (m_frameWatch.check(*this) != FrameWatch::None)
+        Form_Resize();
 }
 
 void RtvinWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (m_frameWatch.check(*this) != FrameWatch::None)
+        Form_Resize();
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         Form_Resize();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -716,6 +728,7 @@ void RtvinWindow::changeEvent(QEvent* event)
 void RtvinWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_frameWatch.check(*this);
     Form_Resize();
     Grid1_EnterCell();
 }
@@ -726,9 +739,9 @@ void RtvinWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = frameGeometry().size() - size();
-    double w = pixelsToTwips(frameGeometry().width());
-    double h = pixelsToTwips(frameGeometry().height());
+    const QSize frameExtra = WindowFrame(*this);
+    double w = pixelsToTwips(OuterSize(*this).width());
+    double h = pixelsToTwips(OuterSize(*this).height());
     bool raised = false;
     if (h <= s.MinFormHeight) {
         h = s.MinFormHeight;
@@ -738,7 +751,7 @@ void RtvinWindow::Form_Resize()
         w = s.MinFormWidth;
         raised = true;
     }
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(w, h) - frameExtra;
         if (want != size())

@@ -10,6 +10,8 @@
 // loop (sent by the main window's comparison button right after showing
 // this window).
 
+#include "shared/handover.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -78,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +159,7 @@ private:
     QString m_resultsCheck1Caption;
     QString m_resultsCheck2Caption;
 
+    FrameWatch m_frameWatch;
     bool m_arranging = false;
     bool m_unloaded = false;
     bool m_leaving = false; // a leave check is showing its message

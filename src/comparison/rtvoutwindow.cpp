@@ -307,11 +307,11 @@ void RtvoutWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = frameGeometry().size() - size();
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(frameGeometry().width()),
-                                               pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
+    const QSize frameExtra = WindowFrame(*this);
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
+                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())
@@ -324,8 +324,8 @@ void RtvoutWindow::Form_Resize()
 void RtvoutWindow::applyLayout(bool redraw)
 {
     const AppSettings& s = shared().appSettings;
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(frameGeometry().width()),
-                                               pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
+                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
     place(m_tab1, l.Tab1);
@@ -431,11 +431,24 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
     }
     m_backRequested = 0;
     if (QWidget* rtvin = existingWindow(u"rtvin"_s)) {
-        // A window that was never shown (a run stopped on a failed line)
-        // hands over its design size, centred; a maximised relative
-        // toxicity window stays maximised then.
-        if (m_everShown || !rtvin->isMaximized())
+        if (m_everShown) {
             HandOverGeometry(*this, *rtvin);
+        } else if (!rtvin->isMaximized()) {
+            // A window that was never shown (a run stopped on a failed line)
+            // hands over its design size, centred on the screen: the
+            // relative toxicity window takes that size (its layout raises it
+            // to the least one) and its frame, which this window never had,
+            // is centred on the screen's free area. A maximised relative
+            // toxicity window stays maximised.
+            HandOverGeometry(*this, *rtvin);
+            const QScreen* screen = rtvin->screen() ? rtvin->screen() : QGuiApplication::primaryScreen();
+            if (screen) {
+                const QRect area = screen->availableGeometry();
+                const QSize outer = OuterSize(*rtvin);
+                rtvin->move(area.left() + (area.width() - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2);
+            }
+        }
         rtvin->show();
     }
     unload();

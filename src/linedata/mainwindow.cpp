@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
+#include "shared/handover.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/criticalvalues.h"
@@ -369,38 +370,51 @@ void MainWindow::TextMsg_Change(const QString& text)
 
 // --- Layout ------------------------------------------------------------------
 
-QSize MainWindow::frameExtra() const
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QSize(std::max(0, outer.width() - inner.width()), std::max(0, outer.height() - inner.height()));
-}
+QSize MainWindow::frameExtra() const { return WindowFrame(*this); }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    keepOuterSizeWithItsFrame();
     ArrangeMainControls();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    keepOuterSizeWithItsFrame();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    // Created at its minimum size: now that the frame is known, the whole
-    // window (frame included) gets that size.
-    if (!isMaximized() && !isFullScreen()) {
-        const AppSettings& settings = shared().appSettings;
-        resize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - frameExtra());
-    }
+    keepOuterSizeWithItsFrame();
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    keepOuterSizeWithItsFrame();
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         ArrangeMainControls();
+}
+
+// Created at its least size before it has a frame: the frame the window
+// manager adds once the window is shown takes its room from the inner area.
+// So the outer size stays, the first layout is the one every later resize,
+// minimise or restore shows, and the window centred at start-up by its
+// outer size stays centred.
+void MainWindow::keepOuterSizeWithItsFrame()
+{
+    const FrameWatch::Change change = m_frameWatch.check(*this);
+    if (change == FrameWatch::None)
+        return;
+    if (change == FrameWatch::Came && !isMaximized() && !isFullScreen()) {
+        const AppSettings& settings = shared().appSettings;
+        SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
+        resize(size() - m_frameWatch.frame()); // lays the window out again
+    }
+    ArrangeMainControls();
 }
 
 void MainWindow::ArrangeMainControls()
@@ -409,7 +423,7 @@ void MainWindow::ArrangeMainControls()
         return;
     const AppSettings& settings = shared().appSettings;
     const QSize extra = frameExtra();
-    setMinimumSize(twipsSize(settings.MinFormWidth, settings.MinFormHeight) - extra);
+    SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
 
     // Outer size in twips; a dimension at or below its minimum is set to it.
     double h = pixelsToTwips(height() + extra.height());

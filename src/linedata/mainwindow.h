@@ -7,6 +7,7 @@
 // find its controls by their object names.
 
 #include "linedata/datasheet.h"
+#include "shared/handover.h"
 
 #include <QColor>
 #include <QString>
@@ -146,6 +147,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -179,6 +181,7 @@ private:
     void TextMsg_Change(const QString& text);
 
     QSize frameExtra() const;
+    void keepOuterSizeWithItsFrame();
     void showTool(QWidget* tool);
 
     // Toolbar
@@ -218,7 +221,7 @@ private:
     bool m_entriesInOrder = true;
     bool m_entryBatch = false;
     bool m_checkingLeave = false;
-    bool m_shownOnce = false;
+    FrameWatch m_frameWatch;
 
     // File commands (mainwindow_files.cpp)
     void setUpFileCommands();

@@ -442,13 +442,14 @@ void OutPutWindow::ArrangeResultsWindow()
     m_tab1->setUpdatesEnabled(false);
 
     const AppSettings& s = shared().appSettings;
-    // The rules work on the outer size; the frame is what the window system
-    // adds around the client area (nothing while the window is not shown).
-    const QSize frameExtra = frameGeometry().size() - size();
-    const double outerW = pixelsToTwips(frameGeometry().width());
-    const double outerH = pixelsToTwips(frameGeometry().height());
+    // The rules work on the outer size; the frame is what the window manager
+    // adds around the client area (before it has framed the window, the
+    // frame of the window this one took the place of).
+    const QSize frameExtra = WindowFrame(*this);
+    const double outerW = pixelsToTwips(OuterSize(*this).width());
+    const double outerH = pixelsToTwips(OuterSize(*this).height());
     const ResultsLayout l = arrangeResultsLayout(outerW, outerH, s.MinFormWidth, s.MinFormHeight);
-    setMinimumSize(twipsSize(s.MinFormWidth, s.MinFormHeight) - frameExtra);
+    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())
@@ -461,8 +462,8 @@ void OutPutWindow::ArrangeResultsWindow()
 void OutPutWindow::applyLayout()
 {
     const AppSettings& s = shared().appSettings;
-    const ResultsLayout l = arrangeResultsLayout(pixelsToTwips(frameGeometry().width()),
-                                                 pixelsToTwips(frameGeometry().height()), s.MinFormWidth,
+    const ResultsLayout l = arrangeResultsLayout(pixelsToTwips(OuterSize(*this).width()),
+                                                 pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
                                                  s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
     place(m_tab1, l.Tab1);

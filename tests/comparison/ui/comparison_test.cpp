@@ -296,11 +296,10 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
         {big, u"Big"_s, u"An error occurred while opening Big\nThe file holds more than 32,765 entries"_s},
     };
     // The relative results window, never shown, hands over its design size
-    // centred on the screen (the relative toxicity window keeps its least
-    // size); a maximised window stays maximised.
+    // centred on the screen, frame and all (the relative toxicity window
+    // keeps its least size); a maximised window stays maximised.
     const QSize design = twipsSize(11580, 7890);
-    const QPoint centred = QGuiApplication::primaryScreen()->availableGeometry().center()
-                           - QRect(QPoint(0, 0), design).center();
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
     bool maximise = false;
     for (const auto& c : cases) {
         RtvinWindow* in = openComparison({fixture("LineA.zem"), c.file, fixture("LineC.zem")});
@@ -325,7 +324,8 @@ TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
             EXPECT_TRUE(in->isMaximized());
         } else {
             EXPECT_FALSE(in->isMaximized());
-            EXPECT_EQ(in->pos(), centred);
+            EXPECT_NEAR(in->frameGeometry().center().x(), middle.x(), 1);
+            EXPECT_NEAR(in->frameGeometry().center().y(), middle.y(), 1);
             EXPECT_EQ(in->size(), design.expandedTo(in->minimumSize()));
         }
         maximise = !maximise;

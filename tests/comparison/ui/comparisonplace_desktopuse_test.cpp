@@ -1,0 +1,177 @@
+// Where the relative toxicity window stands, under a window manager: in the
+// main window's place, frame and all, and back; and after a run stopped on a
+// line that cannot be fitted, at the relative results window's design size,
+// centred, frame and all, on the screen's free area.
+
+#include "comparison/rtvinwindow.h"
+#include "comparison/rtvoutwindow.h"
+#include "linedata/linedatawindows.h"
+#include "linedata/mainwindow.h"
+#include "platform/appfolder.h"
+#include "platform/twips.h"
+#include "results/outputwindow.h"
+#include "shared/records.h"
+#include "shared/windowregistry.h"
+#include "statistics/statisticswindows.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace zem;
+using namespace zem::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool underWindowManager() { return QGuiApplication::platformName() != u"offscreen"_s; }
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A mouse click where the button is drawn.
+void click(QWidget* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    settle();
+}
+
+class DesktopUseComparisonPlace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWindowRegistry();
+        settle();
+        resetShared();
+        ASSERT_TRUE(dir.isValid());
+        setApplicationFolderForTesting(dir.path());
+        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
+        RtvinWindow::setEndProgramHandler([this] { ++ended; });
+        registerLineDataWindows();
+        registerStatisticsWindows();
+        registerResultsWindow();
+        registerComparisonWindows();
+        main = static_cast<MainWindow*>(zem::window(u"main"_s));
+        ASSERT_NE(main, nullptr);
+        main->endProgram = [this] { ++ended; };
+        main->move(40, 30);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void TearDown() override
+    {
+        RtvoutWindow::setEndProgramHandler(nullptr);
+        RtvinWindow::setEndProgramHandler(nullptr);
+        resetWindowRegistry();
+        settle();
+    }
+
+    PromptsScope prompts;
+    QTemporaryDir dir;
+    MainWindow* main = nullptr;
+    int ended = 0;
+};
+
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The window, framed by the window manager (at once where there is none).
+void waitForFrame(QWidget* w)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (underWindowManager()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().size() != w->size(); }, 5000));
+    }
+}
+
+TEST_F(DesktopUseComparisonPlace, TheRelativeToxicityWindowTakesTheMainWindowsPlaceAndGivesItBack)
+{
+    waitForFrame(main);
+    // One window manager frames both windows alike: the same client area is
+    // the same place on screen.
+    const QRect place = main->geometry();
+    prompts->push(Reply::cancel());
+    click(main->findChild<QToolButton*>(u"CommandRelative"_s));
+    auto* in = qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s));
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(in->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    waitForFrame(in);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return in->geometry() == place; }, 3000))
+        << "main " << describe(place) << ", relative toxicity " << describe(in->geometry());
+
+    click(in->findChild<QToolButton*>(u"Command11"_s));
+    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->geometry() == place; }, 3000))
+        << "before " << describe(place) << ", after " << describe(main->geometry());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(DesktopUseComparisonPlace, AStoppedRunCentresTheRelativeToxicityWindowWithItsFrame)
+{
+    // The second line has two doses only: the silent fit refuses it.
+    const QString twoDoses = dir.filePath(u"Short.zem"_s);
+    QFile f(twoDoses);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2,\"\",\"\",\"\",\"\",\"\"\r\n0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n4,7\r\n"
+            "\"T\",\"1\",\"2\",\"18\",\"20\",\"10.000\",\"1.00000000000T\","
+            "\"T\",\"2\",\"12\",\"8\",\"20\",\"60.000\",\"1.00695555006T\",\"\",\"\",\"\",\"\"\r\n");
+    f.close();
+
+    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/LineA.zem")));
+    prompts->push(Reply::file(twoDoses));
+    prompts->push(Reply::cancel());
+    click(main->findChild<QToolButton*>(u"CommandRelative"_s));
+    auto* in = qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s));
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(in->isVisible());
+    waitForFrame(in);
+    // Away from the middle, so the stop has to move it.
+    in->move(20, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return in->frameGeometry().topLeft() == QPoint(20, 10); }, 5000));
+
+    prompts->clear();
+    click(in->findChild<QPushButton*>(u"Command4"_s));
+    ASSERT_EQ(prompts->messages(), QStringList{u"Can't calculate Short"_s});
+    settle();
+    EXPECT_EQ(existingWindow(u"Rtvout"_s), nullptr);
+    ASSERT_TRUE(in->isVisible());
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_FALSE(in->isMaximized());
+
+    // The relative results window's design size, 11580 by 7890 twips inside
+    // its frame, raised to the least outer size of 11700 by 8400 twips.
+    const QSize least = twipsSize(11700, 8400);
+    const QSize frame = in->frameGeometry().size() - in->size();
+    const QSize outer = (twipsSize(11580, 7890) + frame).expandedTo(least);
+    // Centred, frame and all, on the screen's free area, once the window
+    // manager has moved it.
+    const QPoint middle = in->screen()->availableGeometry().center();
+    auto centred = [&] {
+        const QRect r = in->frameGeometry();
+        return std::abs(r.center().x() - middle.x()) <= 2 && std::abs(r.center().y() - middle.y()) <= 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(centred, 5000))
+        << "frame " << describe(in->frameGeometry()) << ", middle of the screen " << middle.x() << ","
+        << middle.y();
+    EXPECT_EQ(in->frameGeometry().size(), outer);
+    EXPECT_EQ(ended, 0);
+}
+
+} // namespace
