@@ -1,7 +1,5 @@
 #include "desktop.h"
 
-#include "windowframe.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -49,24 +47,6 @@ protected:
         if (!key->isAutoRepeat())
             button->click();
         return true;
-    }
-};
-
-// A dialog with a fixed border gets a frame without minimise and maximise
-// buttons, whichever part of the program (or of Qt) made it.
-class FixedDialogFrames final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (isFixedDialog(w))
-                frameWithoutSizeButtons(w);
-        }
-        return false;
     }
 };
 
@@ -195,7 +175,6 @@ void applyDesktopConventions(QApplication& app)
     if (!keys) {
         keys = new ButtonKeys(&app);
         app.installEventFilter(keys);
-        app.installEventFilter(new FixedDialogFrames(&app));
     }
 }
 
