@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QValidator>
 
 using namespace Qt::StringLiterals;
@@ -181,11 +180,8 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     setMinimumSize(twipsSize(kClientWidth, kClientHeight));
     resize(twipsSize(kClientWidth, kClientHeight));
     arrange();
-    // Centred on the screen when opened.
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // Opened centred over the window it belongs to: a transient of that
+    // window (ownerLock), placed there by the window manager.
 }
 
 QString InfoSheetWindow::dateDaysAgo(int daysAgo)
