@@ -200,10 +200,27 @@ void keepAboveOwner(QWidget* dialog, QWidget* opener)
     QWidget* owner = visibleOwner(opener);
     if (!owner || owner == dialog)
         return;
+    if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved))
+        centreOverOwner(dialog, owner);
     owner->winId();
     dialog->winId();
     if (dialog->windowHandle() && owner->windowHandle())
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void centreOverOwner(QWidget* dialog, QWidget* owner)
+{
+    if (!dialog || !owner || !dialog->isWindow())
+        return;
+    const QRect ownerFrame = owner->window()->frameGeometry();
+    const QRect ownerClient = owner->window()->geometry();
+    QSize frame = dialog->frameGeometry().size();
+    if (frame == dialog->size()) {
+        // Not framed yet: the owner's frame margins stand in for its own.
+        frame += ownerFrame.size() - ownerClient.size();
+    }
+    // A window's position is its frame's.
+    dialog->move(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)

@@ -69,8 +69,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_tool && event->type() == QEvent::Hide && !event->spontaneous()) {
+            // A tool window that had the keyboard gives it back to its
+            // opener (or to the window the opener waits on in turn).
+            const bool hadKeyboard = m_tool->isActiveWindow();
+            QPointer<QWidget> opener = m_opener;
             release();
             deleteLater();
+            if (hadKeyboard && opener && opener->isVisible() && !opener->window()->isMinimized())
+                if (QWidget* back = lockHolder(opener))
+                    back->activateWindow();
         } else if (watched == m_locked && event->type() == QEvent::WindowActivate) {
             // The locked window was activated (clicked, or switched to):
             // the window the user must answer takes the activation.

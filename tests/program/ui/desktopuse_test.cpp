@@ -128,7 +128,11 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([w] { return hasKeyboard(w); }, 5000)) << w->objectName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return hasKeyboard(w); }, 5000))
+            << w->objectName().toStdString() << " active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+            << ", focus window: "
+            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
     }
 
     // A mouse click where the control is drawn. A click activates the
