@@ -684,11 +684,17 @@ namespace {
 // (the window's own minimise button, or its owner's), then brought back.
 void minimise(QWidget* w)
 {
-    w->showMinimized();
     const bool offscreen = QGuiApplication::platformName() == u"offscreen"_s;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [w, offscreen] { return w->isMinimized() && (offscreen || !w->windowHandle()->isExposed()); }, 5000))
-        << w->objectName().toStdString();
+    auto iconified = [w, offscreen] { return w->isMinimized() && (offscreen || !w->windowHandle()->isExposed()); };
+    w->showMinimized();
+    // A window manager busy bringing the window back drops the request: the
+    // user presses the button again.
+    for (int attempt = 0; attempt < 3 && !QTest::qWaitFor(iconified, 2000); ++attempt) {
+        w->showNormal();
+        (void)QTest::qWaitFor([w] { return w->windowHandle()->isExposed(); }, 2000);
+        w->showMinimized();
+    }
+    EXPECT_TRUE(iconified()) << w->objectName().toStdString();
     settle();
 }
 
