@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -805,26 +806,28 @@ public:
     }
     ~RealPrompts() { installPrompts(std::move(m_scripted)); }
 
-    // The next message box that gets the keyboard is answered with `k`;
-    // `seen` receives its text.
-    static void answerNextBox(Qt::Key k, QString* seen)
+    // The next prompt (a message box, a colour dialog...) that gets the
+    // keyboard is answered with `k`; `seen` receives its text (a message
+    // box's) or its title.
+    static void answerNextPrompt(Qt::Key k, QString* seen)
     {
         auto* poll = new QTimer;
         auto* waited = new QElapsedTimer;
         waited->start();
         QObject::connect(poll, &QTimer::timeout, [poll, waited, k, seen] {
-            QMessageBox* box = nullptr;
+            QDialog* prompt = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                    box = b;
-            if (box && QApplication::activeWindow() == box
-                && QGuiApplication::focusWindow() == box->windowHandle()) {
-                *seen = box->text();
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, k);
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                    prompt = d;
+            if (prompt && QApplication::activeWindow() == prompt
+                && QGuiApplication::focusWindow() == prompt->windowHandle()) {
+                auto* box = qobject_cast<QMessageBox*>(prompt);
+                *seen = box ? box->text() : prompt->windowTitle();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : prompt, k);
             } else if (waited->elapsed() < 10000) {
                 return;
-            } else if (box) {
-                box->reject();
+            } else if (prompt) {
+                prompt->reject();
             }
             poll->stop();
             poll->deleteLater();
@@ -841,17 +844,35 @@ private:
 
 // A prompt asked by a dialog gives the keyboard back to that dialog when it
 // closes, not to the greyed window under it: the message box of a refused
-// key, and the help window.
+// key, the colour dialog of Customize line, and the help window.
 TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
 {
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    QPointer<QWidget> custom = opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine");
+    ASSERT_NE(custom, nullptr);
+    QString seen;
+    {
+        RealPrompts real;
+        RealPrompts::answerNextPrompt(Qt::Key_Escape, &seen);
+        click(child<QPushButton>(custom, "Command1")); // Customize color
+    }
+    EXPECT_EQ(seen, u"Change line color"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(custom); }, 5000));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(custom);
+    EXPECT_TRUE(rtvout->isEnabled());
+    back(rtvout, existingWindow(u"rtvin"_s));
+    back(existingWindow(u"rtvin"_s), main);
+
     newLine();
     RealPrompts real;
     QPointer<QWidget> predic = opened(mainButton("Command1"), "predicform");
     ASSERT_NE(predic, nullptr);
     auto* box = child<QLineEdit>(predic, "Text1");
     click(box);
-    QString seen;
-    RealPrompts::answerNextBox(Qt::Key_Return, &seen);
+    RealPrompts::answerNextPrompt(Qt::Key_Return, &seen);
     type(u"x"_s);
     EXPECT_EQ(seen, u"only numbers"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(predic); }, 5000));
