@@ -1,9 +1,14 @@
 // The whole program driven as a desktop user drives it, by mouse clicks on
 // the buttons and keys to the focused control: every dialog and owned window
 // belongs to the shown window that opened it (so a window manager keeps it
-// above), Escape and Enter in the dialogs, Tab through every box that
-// filters keys, and toolbar buttons that never hold the focus for the next
-// Enter or Space.
+// above) and opens centred over it, Escape and Enter in the dialogs, Tab
+// through every box that filters keys, toolbar buttons that never hold the
+// focus for the next Enter or Space, a tool window's lock on its opener
+// through minimise and restore, and the keyboard kept by the window the
+// user must answer.
+//
+// Under a window manager a window is activated some time after the program
+// asks for it: the tests wait for the activation before they click or type.
 
 #include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
