@@ -773,12 +773,23 @@ TEST_F(DesktopUseTest, AMinimiseKeepsTheOwnerLock)
 // keyboard to the dialog that greys it, where Escape and Enter answer.
 TEST_F(DesktopUseTest, ActivatingAGreyedWindowActivatesItsDialog)
 {
+    // The user works in another program's window, then switches back to the
+    // greyed window (Alt+Tab, or a click on it).
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(u"Another program"_s);
+    elsewhere.setGeometry(700, 600, 300, 200);
+    auto switchBackTo = [&](QWidget* greyed) {
+        elsewhere.show();
+        activate(&elsewhere);
+        greyed->activateWindow();
+    };
+
     newLine();
     for (const char* button : {"CommandChgangeOptions", "CommandInf_form"}) {
         SCOPED_TRACE(button);
         QPointer<QWidget> dialog = opened(mainButton(button), button[7] == 'C' ? "ChangeOptions" : "Inf_form");
         ASSERT_NE(dialog, nullptr);
-        main->activateWindow();
+        switchBackTo(main);
         EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(dialog); }, 5000));
         key(Qt::Key_Escape);
         EXPECT_FALSE(dialog && dialog->isVisible());
@@ -786,13 +797,21 @@ TEST_F(DesktopUseTest, ActivatingAGreyedWindowActivatesItsDialog)
         activate(main);
     }
 
+    // The greyed results window does not count as come back to: the axis
+    // title typed on its graph stays until the print dialog is closed.
     typeThreeDoses();
     OutPutWindow* out = calculate();
     ASSERT_NE(out, nullptr);
+    clickTab(child<QTabWidget>(out, "Tab1"), 1);
+    auto* title = child<QLineEdit>(out, "Text7");
+    click(title);
+    key(Qt::Key_End);
+    type(u" typed"_s);
     QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
     ASSERT_NE(print, nullptr);
-    out->activateWindow();
+    switchBackTo(out);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(print); }, 5000));
+    EXPECT_TRUE(title->text().endsWith(u" typed"_s)) << title->text().toStdString();
     key(Qt::Key_Escape);
     EXPECT_FALSE(print->isVisible());
     EXPECT_TRUE(out->isEnabled());
