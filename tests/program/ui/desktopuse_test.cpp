@@ -130,12 +130,25 @@ protected:
 
     // The window activated as the window manager activates it (Alt+Tab),
     // and its activation awaited: under a window manager it comes later.
+    //
+    // The clicks and keys of a test reach the program without the X server:
+    // they carry no server time, so the time Qt asks the focus with can be
+    // older than the window manager's last focus change, and the X server
+    // then drops the request (a user's clicks and keys keep that time
+    // current). A change of the window's title brings Qt the server's
+    // current time back, and the activation is asked again.
     static void activate(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([w] { return hasKeyboard(w); }, 5000))
-            << w->objectName().toStdString() << " active: "
+        for (int attempt = 0; attempt < 10 && !QTest::qWaitFor([w] { return hasKeyboard(w); }, 500); ++attempt) {
+            QWidget* top = w->window();
+            const QString title = top->windowTitle();
+            top->setWindowTitle(title + u' ');
+            top->setWindowTitle(title);
+            w->activateWindow();
+        }
+        EXPECT_TRUE(hasKeyboard(w)) << w->objectName().toStdString() << " active: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
             << ", focus window: "
             << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
