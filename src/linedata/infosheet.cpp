@@ -180,8 +180,7 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     setMinimumSize(twipsSize(kClientWidth, kClientHeight));
     resize(twipsSize(kClientWidth, kClientHeight));
     arrange();
-    // Opened centred over the window it belongs to: a transient of that
-    // window (ownerLock), placed there by the window manager.
+    // Opened centred over the window it belongs to (ownerLock places it).
 }
 
 QString InfoSheetWindow::dateDaysAgo(int daysAgo)
