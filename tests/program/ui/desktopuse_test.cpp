@@ -311,6 +311,22 @@ void expectKeptAbove(QWidget* dialog, QWidget* opener, const std::string& name)
     EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
 }
 
+// A dialog with a fixed border asks with Qt's standard flags for a title, a
+// close button and no minimise or maximise button, at a size that cannot
+// change; nothing retyped its native window.
+void expectFixedDialogFrame(QWidget* dialog, const std::string& name)
+{
+    ASSERT_NE(dialog, nullptr) << name;
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
+    EXPECT_TRUE(isFixedDialog(dialog)) << name;
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << name;
+    ASSERT_NE(dialog->windowHandle(), nullptr) << name;
+    EXPECT_EQ(dialog->windowHandle()->flags(), flags) << name;
+}
+
 } // namespace
 
 TEST_F(DesktopUseTest, MainWindowsDialogsStayAboveIt)
@@ -346,6 +362,7 @@ TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
     OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
     expectKeptAbove(opened(child<QToolButton>(out, "Command9"), "print1"), out, "print1");
+    expectFixedDialogFrame(shownWindow(u"print1"_s), "print1");
     key(Qt::Key_Escape);
     EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
     EXPECT_TRUE(out->isEnabled());
@@ -354,11 +371,13 @@ TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
     expectKeptAbove(opened(child<QToolButton>(rtvout, "Command9"), "print2"), rtvout, "print2");
+    expectFixedDialogFrame(shownWindow(u"print2"_s), "print2");
     key(Qt::Key_Escape);
     EXPECT_EQ(shownWindow(u"print2"_s), nullptr);
     EXPECT_TRUE(rtvout->isEnabled());
     clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
     expectKeptAbove(opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine"), rtvout, "FormCustomLine");
+    expectFixedDialogFrame(shownWindow(u"FormCustomLine"_s), "FormCustomLine");
 }
 
 // Escape cancels each dialog that has a Cancel button, and Enter presses the
@@ -652,18 +671,17 @@ TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
         QWidget* tool = opened(mainButton(c.button), c.window);
         ASSERT_NE(tool, nullptr);
         const Qt::WindowFlags flags = tool->windowFlags();
-        EXPECT_EQ(tool->windowType(), Qt::Dialog);
-        EXPECT_TRUE(flags & Qt::WindowTitleHint);
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-        EXPECT_EQ(isFixedDialog(tool), c.fixed);
-        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), !c.fixed);
         if (c.fixed) {
-            EXPECT_EQ(tool->minimumSize(), tool->maximumSize());
+            expectFixedDialogFrame(tool, c.window);
+        } else {
+            EXPECT_EQ(tool->windowType(), Qt::Dialog);
+            const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
+            EXPECT_EQ(flags & frame, frame);
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(isFixedDialog(tool));
+            ASSERT_NE(tool->windowHandle(), nullptr);
+            EXPECT_EQ(tool->windowHandle()->flags(), flags);
         }
-        // The native window carries the same flags: nothing retyped it.
-        ASSERT_NE(tool->windowHandle(), nullptr);
-        EXPECT_EQ(tool->windowHandle()->flags(), flags);
         EXPECT_EQ(tool->windowHandle()->transientParent(), main->windowHandle());
         if (tool->objectName() == u"FileOptions"_s)
             click(child<QPushButton>(tool, "Command2"));
