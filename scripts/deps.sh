@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
-  libzip-dev libfreexl-dev libxcb1-dev
+  libzip-dev libfreexl-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils openbox
   poppler-utils

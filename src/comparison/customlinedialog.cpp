@@ -269,9 +269,7 @@ FormCustomLine* openCustomLineDialog(QWidget* opener, int lineStyle, const QColo
     dialog->preview()->setDrawColor(lineColor);
     commandChannel(kChannel).send(u"1"_s);
     if (opener) {
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(opener->frameGeometry().center());
-        dialog->move(frame.topLeft());
+        centreOverOwner(dialog, opener);
     }
     dialog->show();
     dialog->raise();

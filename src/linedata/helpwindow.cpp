@@ -7,7 +7,9 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHideEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -146,8 +148,26 @@ void HelpWindow::resizeEvent(QResizeEvent* event)
     WB1->resize(std::max(0, width() - twipsToPixels(150)), std::max(0, height() - twipsToPixels(675)));
 }
 
+void HelpWindow::setAskedFrom(QWidget* window)
+{
+    if (window && window->window() != this)
+        m_askedFrom = window->window();
+}
+
+void HelpWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Closed (not minimised): the window it was asked from takes the
+    // keyboard again, or the window that window is waiting on.
+    if (event->spontaneous() || !m_askedFrom || !m_askedFrom->isVisible() || m_askedFrom->isMinimized())
+        return;
+    if (QWidget* back = lockHolder(m_askedFrom))
+        back->activateWindow();
+}
+
 void ShowHelpPage(const QString& page)
 {
+    QWidget* askedFrom = QApplication::activeWindow();
     AppSettings& settings = shared().appSettings;
     settings.CurrentHelpPage = QDir(applicationFolder()).filePath(page);
     auto* help = qobject_cast<HelpWindow*>(window(kRole));
@@ -155,6 +175,7 @@ void ShowHelpPage(const QString& page)
         prompts().message(nullptr, u"An error occur at loading help"_s, Buttons::Ok);
         return;
     }
+    help->setAskedFrom(askedFrom);
     help->navigate(settings.CurrentHelpPage);
     help->show();
     if (help->isMinimized())

@@ -5,6 +5,7 @@
 // while a dialog keeps the main window disabled. There is at most one; each
 // Help button reuses it, and closing it destroys it.
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ public:
     void Command1_Click(); // Back
     void Command2_Click(); // Home: the page asked for last
     void Command3_Click(); // About
+    // The window whose Help button showed the window: it gets the
+    // activation back when the help window is closed.
+    void setAskedFrom(QWidget* window);
 
     QToolButton* Command1 = nullptr;
     QToolButton* Command2 = nullptr;
@@ -39,6 +43,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> m_askedFrom;
 };
 
 // Shows a help page ("Hmain.htm", "Hnew.htm", "Hrtvin.htm", "Hrtvoutt.htm",

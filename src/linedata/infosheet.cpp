@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QValidator>
 
 using namespace Qt::StringLiterals;
@@ -182,11 +181,7 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     setMinimumSize(twipsSize(kClientWidth, kClientHeight));
     resize(twipsSize(kClientWidth, kClientHeight));
     arrange();
-    // Centred on the screen when opened.
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // Opened centred over the window it belongs to (ownerLock places it).
 }
 
 QString InfoSheetWindow::dateDaysAgo(int daysAgo)

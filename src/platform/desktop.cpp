@@ -1,7 +1,5 @@
 #include "desktop.h"
 
-#include "windowframe.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -49,24 +47,6 @@ protected:
         if (!key->isAutoRepeat())
             button->click();
         return true;
-    }
-};
-
-// A dialog with a fixed border gets a frame without minimise and maximise
-// buttons, whichever part of the program (or of Qt) made it.
-class FixedDialogFrames final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (isFixedDialog(w))
-                frameWithoutSizeButtons(w);
-        }
-        return false;
     }
 };
 
@@ -195,7 +175,6 @@ void applyDesktopConventions(QApplication& app)
     if (!keys) {
         keys = new ButtonKeys(&app);
         app.installEventFilter(keys);
-        app.installEventFilter(new FixedDialogFrames(&app));
     }
 }
 
@@ -221,10 +200,27 @@ void keepAboveOwner(QWidget* dialog, QWidget* opener)
     QWidget* owner = visibleOwner(opener);
     if (!owner || owner == dialog)
         return;
+    if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved))
+        centreOverOwner(dialog, owner);
     owner->winId();
     dialog->winId();
     if (dialog->windowHandle() && owner->windowHandle())
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void centreOverOwner(QWidget* dialog, QWidget* owner)
+{
+    if (!dialog || !owner || !dialog->isWindow())
+        return;
+    const QRect ownerFrame = owner->window()->frameGeometry();
+    const QRect ownerClient = owner->window()->geometry();
+    QSize frame = dialog->frameGeometry().size();
+    if (frame == dialog->size()) {
+        // Not framed yet: the owner's frame margins stand in for its own.
+        frame += ownerFrame.size() - ownerClient.size();
+    }
+    // A window's position is its frame's.
+    dialog->move(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)

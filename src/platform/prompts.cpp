@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStringList>
 
@@ -76,6 +77,28 @@ QWidget* dialogOwner(QWidget* asking)
     return owner;
 }
 
+// A prompt that has closed gives the activation, and with it the keyboard,
+// back to the window it was asked from (the window manager would hand it to
+// whichever window it likes, often the greyed window under a dialog). A
+// window that is locked by a tool window passes it on to that tool window.
+class ActivationReturn {
+public:
+    explicit ActivationReturn(QWidget* owner)
+        : m_owner(owner)
+    {
+    }
+    ~ActivationReturn()
+    {
+        if (m_owner && m_owner->isVisible() && !m_owner->isMinimized())
+            m_owner->activateWindow();
+    }
+    ActivationReturn(const ActivationReturn&) = delete;
+    ActivationReturn& operator=(const ActivationReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
 // Every dialog is window-modal: it holds up the window that asked, while
 // the program's other top-level windows (the help window among them) stay
 // usable beside it. A dialog run with exec() and left non-modal would
@@ -96,8 +119,9 @@ public:
     Answer show(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title,
                 std::optional<Answer> defaultAnswer)
     {
-        const std::unique_ptr<QMessageBox> made =
-            makeMessageBox(dialogOwner(parent), text, buttons, icon, title, defaultAnswer);
+        QWidget* owner = dialogOwner(parent);
+        const ActivationReturn back(owner);
+        const std::unique_ptr<QMessageBox> made = makeMessageBox(owner, text, buttons, icon, title, defaultAnswer);
         QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
         // Made window-modal, the box loses its fixed border hint: given back.
@@ -122,7 +146,9 @@ public:
                                  const QString& defaultText) override
     {
         // A fixed dialog, wide enough for its title.
-        QInputDialog dialog(dialogOwner(parent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        QWidget* owner = dialogOwner(parent);
+        const ActivationReturn back(owner);
+        QInputDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                                      | Qt::MSWindowsFixedSizeDialogHint);
         dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
@@ -151,7 +177,9 @@ public:
 
     std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title) override
     {
-        QColorDialog dialog(initial, dialogOwner(parent));
+        QWidget* owner = dialogOwner(parent);
+        const ActivationReturn back(owner);
+        QColorDialog dialog(initial, owner);
         if (!title.isEmpty())
             dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
@@ -163,7 +191,9 @@ public:
 private:
     static bool fileDialog(QWidget* parent, FileDialogRequest& request, bool save)
     {
-        QFileDialog dialog(dialogOwner(parent), request.title);
+        QWidget* owner = dialogOwner(parent);
+        const ActivationReturn back(owner);
+        QFileDialog dialog(owner, request.title);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The program asks its own overwrite question.

@@ -7,18 +7,11 @@ class QWidget;
 
 namespace zem {
 
-// A dialog with a fixed border: no minimise or maximise button is asked
-// for (a dialog window with the fixed-size hint and neither button hint).
+// A dialog with a fixed border: a dialog window with the fixed-size hint
+// and neither a minimise nor a maximise button hint. These are Qt's
+// standard flags; how the window manager frames such a window (which
+// buttons it draws) is its own policy.
 bool isFixedDialog(const QWidget* window);
-
-// Asks the window manager, before the window is mapped, for a frame without
-// minimise and maximise buttons. Most window managers already leave them
-// off a fixed dialog as its Motif hints ask; Openbox draws them on every
-// dialog and leaves them off toolbar-type windows only, so there the window
-// is declared a toolbar first and a dialog second, and is activated once
-// shown (Openbox does not give such a window the focus by itself).
-// Nothing happens on other platforms or window managers.
-void frameWithoutSizeButtons(QWidget* window);
 
 // A width in pixels at which a window's frame shows `title` whole beside its
 // icon and buttons (the window manager's title font is taken as a bold one,

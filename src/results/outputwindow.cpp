@@ -213,7 +213,9 @@ OutPutWindow::OutPutWindow(QWidget* parent)
         QWindow* previous = lastFocusWindow();
         if (now)
             lastFocusWindow() = now;
-        if (now && now == windowHandle() && previous && previous != now && isVisible())
+        // A window greyed by its print dialog hands the activation on to
+        // the dialog at once: the user has not come back to it.
+        if (now && now == windowHandle() && previous && previous != now && isVisible() && isEnabled())
             Form_Activate();
     });
 

@@ -223,9 +223,7 @@ void PrintDialog::openFor(const QString& name, QWidget* results)
     ownerLock(dialog, results);
     if (!dialog->isVisible()) {
         // Shown over the middle of the window it prints for.
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(results->frameGeometry().center());
-        dialog->move(frame.topLeft());
+        centreOverOwner(dialog, results);
     }
     dialog->show();
     dialog->raise();

@@ -26,8 +26,17 @@ void forgetWindow(const QString& name);
 void resetWindowRegistry();
 
 // The program's own modality: a tool window keeps its opener disabled while
-// it is open and enables it again when it closes, however it is closed. The
-// tool window stays above the opener's shown window (keepAboveOwner).
+// it is open and enables it again when it closes, however it is closed:
+// when its own code hides or closes it, or it is destroyed. A minimise or a
+// restore of either window leaves the lock as it is. The tool window stays
+// above the opener's shown window (keepAboveOwner), and activating the
+// opener's window while it is locked (a click on it, the window manager's
+// task switcher) activates the tool window in its place.
 void ownerLock(QWidget* tool, QWidget* opener);
+
+// The window the user must answer before `w`: the open tool window that
+// holds the lock on `w`'s window (and on, when that one is locked in turn);
+// `w`'s own window when it is not locked; nullptr for nullptr.
+QWidget* lockHolder(QWidget* w);
 
 } // namespace zem

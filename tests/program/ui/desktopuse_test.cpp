@@ -1,9 +1,14 @@
 // The whole program driven as a desktop user drives it, by mouse clicks on
 // the buttons and keys to the focused control: every dialog and owned window
 // belongs to the shown window that opened it (so a window manager keeps it
-// above), Escape and Enter in the dialogs, Tab through every box that
-// filters keys, and toolbar buttons that never hold the focus for the next
-// Enter or Space.
+// above) and opens centred over it, Escape and Enter in the dialogs, Tab
+// through every box that filters keys, toolbar buttons that never hold the
+// focus for the next Enter or Space, a tool window's lock on its opener
+// through minimise and restore, and the keyboard kept by the window the
+// user must answer.
+//
+// Under a window manager a window is activated some time after the program
+// asks for it: the tests wait for the activation before they click or type.
 
 #include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
@@ -24,8 +29,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -109,19 +119,50 @@ protected:
         return c;
     }
 
-    static void activate(QWidget* w)
+    // The window the window system has given the keyboard to. (Qt counts a
+    // dialog as active while its owner has the focus, so isActiveWindow()
+    // does not tell the two apart.)
+    static bool hasKeyboard(QWidget* w)
     {
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        return w && QApplication::activeWindow() == w->window()
+            && QGuiApplication::focusWindow() == w->window()->windowHandle();
     }
 
-    // A mouse click where the control is drawn.
-    static void click(QWidget* w)
+    // The window activated as the window manager activates it (Alt+Tab),
+    // and its activation awaited: under a window manager it comes later.
+    //
+    // The clicks and keys of a test reach the program without the X server:
+    // they carry no server time, so the time Qt asks the focus with can be
+    // older than the window manager's last focus change, and the X server
+    // then drops the request (a user's clicks and keys keep that time
+    // current). A change of the window's title brings Qt the server's
+    // current time back, and the activation is asked again.
+    static void activate(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        for (int attempt = 0; attempt < 10 && !QTest::qWaitFor([w] { return hasKeyboard(w); }, 500); ++attempt) {
+            QWidget* top = w->window();
+            const QString title = top->windowTitle();
+            top->setWindowTitle(title + u' ');
+            top->setWindowTitle(title);
+            w->activateWindow();
+        }
+        EXPECT_TRUE(hasKeyboard(w)) << w->objectName().toStdString() << " active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+            << ", focus window: "
+            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
+    }
+
+    // A mouse click where the control is drawn. A click activates the
+    // window it falls in, so the click waits for that first.
+    static void click(QWidget* w, QPoint at = {})
     {
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        if (w->window()->isEnabled() && !hasKeyboard(w))
+            activate(w->window());
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
         settle();
     }
 
@@ -248,8 +289,7 @@ protected:
     static void clickTab(QTabWidget* tabs, int index)
     {
         QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-        settle();
+        click(bar, bar->tabRect(index).center());
     }
 
     PromptsScope prompts;
@@ -269,6 +309,22 @@ void expectKeptAbove(QWidget* dialog, QWidget* opener, const std::string& name)
     EXPECT_TRUE(opener->isVisible()) << name;
     EXPECT_EQ(dialog->windowHandle()->transientParent(), opener->windowHandle()) << name;
     EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+}
+
+// A dialog with a fixed border asks with Qt's standard flags for a title, a
+// close button and no minimise or maximise button, at a size that cannot
+// change; nothing retyped its native window.
+void expectFixedDialogFrame(QWidget* dialog, const std::string& name)
+{
+    ASSERT_NE(dialog, nullptr) << name;
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
+    EXPECT_TRUE(isFixedDialog(dialog)) << name;
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << name;
+    ASSERT_NE(dialog->windowHandle(), nullptr) << name;
+    EXPECT_EQ(dialog->windowHandle()->flags(), flags) << name;
 }
 
 } // namespace
@@ -305,22 +361,23 @@ TEST_F(DesktopUseTest, ResultsAndComparisonDialogsStayAboveTheirWindows)
 {
     OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
-    click(child<QToolButton>(out, "Command9"));
-    expectKeptAbove(shownWindow(u"print1"_s), out, "print1");
+    expectKeptAbove(opened(child<QToolButton>(out, "Command9"), "print1"), out, "print1");
+    expectFixedDialogFrame(shownWindow(u"print1"_s), "print1");
     key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"print1"_s), nullptr);
     EXPECT_TRUE(out->isEnabled());
-    activate(out);
     back(out, main);
 
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
-    click(child<QToolButton>(rtvout, "Command9"));
-    expectKeptAbove(shownWindow(u"print2"_s), rtvout, "print2");
+    expectKeptAbove(opened(child<QToolButton>(rtvout, "Command9"), "print2"), rtvout, "print2");
+    expectFixedDialogFrame(shownWindow(u"print2"_s), "print2");
     key(Qt::Key_Escape);
-    activate(rtvout);
+    EXPECT_EQ(shownWindow(u"print2"_s), nullptr);
+    EXPECT_TRUE(rtvout->isEnabled());
     clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
-    click(child<QToolButton>(rtvout, "ComLineColor"));
-    expectKeptAbove(shownWindow(u"FormCustomLine"_s), rtvout, "FormCustomLine");
+    expectKeptAbove(opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine"), rtvout, "FormCustomLine");
+    expectFixedDialogFrame(shownWindow(u"FormCustomLine"_s), "FormCustomLine");
 }
 
 // Escape cancels each dialog that has a Cancel button, and Enter presses the
@@ -590,31 +647,50 @@ TEST_F(DesktopUseTest, ToolbarButtonsTakeNoFocusFromThePointer)
     pressOff(in, {u"Command11"_s, u"Command1"_s, u"Command6"_s, u"Command8"_s, u"Command9"_s, u"Command15"_s});
 }
 
-// A window with a fixed border asks for no minimise or maximise button; the
-// information sheet keeps the maximise button its layout is made for.
+// A window with a fixed border asks, with Qt's standard flags, for a dialog
+// frame with a title and a close button and neither a minimise nor a
+// maximise button, at a size that cannot change; it is a transient of the
+// window that opened it. The information sheet keeps the maximise button
+// its layout is made for. (Which buttons a window manager then draws is its
+// own policy.)
 TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
 {
     newLine();
-    for (const char* button : {"CommandChgangeOptions", "CommandProbit", "CommandControl", "Command1", "CommandNew"}) {
-        click(mainButton(button));
-        QWidget* tool = QApplication::activeWindow();
-        ASSERT_NE(tool, nullptr) << button;
-        ASSERT_NE(tool, main) << button;
-        EXPECT_TRUE(isFixedDialog(tool)) << button;
-        const QString name = tool->objectName();
-        if (name == u"FileOptions"_s)
+    struct Case {
+        const char* button;
+        const char* window;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"CommandChgangeOptions", "ChangeOptions", true}, {"CommandProbit", "probit", true},
+        {"CommandControl", "Abbot", true},                {"Command1", "predicform", true},
+        {"CommandNew", "FileOptions", true},              {"CommandInf_form", "Inf_form", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* tool = opened(mainButton(c.button), c.window);
+        ASSERT_NE(tool, nullptr);
+        const Qt::WindowFlags flags = tool->windowFlags();
+        if (c.fixed) {
+            expectFixedDialogFrame(tool, c.window);
+        } else {
+            EXPECT_EQ(tool->windowType(), Qt::Dialog);
+            const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
+            EXPECT_EQ(flags & frame, frame);
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(isFixedDialog(tool));
+            ASSERT_NE(tool->windowHandle(), nullptr);
+            EXPECT_EQ(tool->windowHandle()->flags(), flags);
+        }
+        EXPECT_EQ(tool->windowHandle()->transientParent(), main->windowHandle());
+        if (tool->objectName() == u"FileOptions"_s)
             click(child<QPushButton>(tool, "Command2"));
         else
             tool->close();
         settle();
+        ASSERT_TRUE(main->isEnabled());
         activate(main);
     }
-    click(mainButton("CommandInf_form"));
-    QWidget* info = shownWindow(u"Inf_form"_s);
-    ASSERT_NE(info, nullptr);
-    EXPECT_FALSE(isFixedDialog(info));
-    EXPECT_TRUE(info->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(info->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 // The results window's Help opens the help page on the results window, the
@@ -635,4 +711,294 @@ TEST_F(DesktopUseTest, ResultsHelpOpensItsPage)
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
     EXPECT_TRUE(out->isEnabled()); // the help window locks nothing
     EXPECT_TRUE(prompts->shown().empty());
+}
+
+// --- The owner lock under a window manager ----------------------------------
+
+namespace {
+
+// A window minimised and restored as the window manager does it: iconified
+// (the window's own minimise button, or its owner's), then brought back.
+void minimise(QWidget* w)
+{
+    const bool offscreen = QGuiApplication::platformName() == u"offscreen"_s;
+    auto iconified = [w, offscreen] { return w->isMinimized() && (offscreen || !w->windowHandle()->isExposed()); };
+    w->showMinimized();
+    // A window manager busy bringing the window back drops the request: the
+    // user presses the button again.
+    for (int attempt = 0; attempt < 3 && !QTest::qWaitFor(iconified, 2000); ++attempt) {
+        w->showNormal();
+        (void)QTest::qWaitFor([w] { return w->windowHandle()->isExposed(); }, 2000);
+        w->showMinimized();
+    }
+    EXPECT_TRUE(iconified()) << w->objectName().toStdString();
+    settle();
+}
+
+void restore(QWidget* w)
+{
+    w->showNormal();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isMinimized() && w->windowHandle()->isExposed(); }, 5000))
+        << w->objectName().toStdString();
+    settle();
+}
+
+} // namespace
+
+// A minimise and a restore of the greyed main window, or of the sheet that
+// greys it, leave the lock as it is: the main window stays disabled while
+// the sheet is open, so no other line can be opened under it and the
+// sheet's OK stores into the line it was opened for.
+TEST_F(DesktopUseTest, AMinimiseKeepsTheOwnerLock)
+{
+    newLine();
+    QPointer<QWidget> sheet = opened(mainButton("CommandInf_form"), "Inf_form");
+    ASSERT_NE(sheet, nullptr);
+    click(child<QLineEdit>(sheet, "Text1"));
+    type(u"Deltamethrin"_s);
+    ASSERT_FALSE(main->isEnabled());
+
+    for (QWidget* minimised : {static_cast<QWidget*>(main), sheet.data()}) {
+        SCOPED_TRACE(minimised->objectName().toStdString());
+        minimise(minimised);
+        EXPECT_FALSE(main->isEnabled());
+        restore(minimised);
+        // Whichever window came back, the sheet is there again and has the
+        // keyboard.
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isMinimized() && hasKeyboard(sheet); }, 5000));
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_FALSE(main->isEnabled());
+    }
+    if (main->isMinimized())
+        restore(main);
+
+    // The Open button of the greyed window takes no click: no other file
+    // comes under the open sheet.
+    QTest::mouseClick(mainButton("CommandOpen"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(prompts->shown().empty());
+
+    click(child<QPushButton>(sheet, "Command1")); // OK
+    EXPECT_FALSE(sheet);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(shared().infoSheet.TreatmentName, u"Deltamethrin"_s);
+    EXPECT_EQ(child<QLineEdit>(main, "TextName")->text(), u"Deltamethrin"_s);
+
+    // A sheet closed while it is minimised (from the task bar) ends the
+    // lock all the same.
+    sheet = opened(mainButton("CommandInf_form"), "Inf_form");
+    ASSERT_NE(sheet, nullptr);
+    minimise(sheet);
+    sheet->close();
+    settle();
+    EXPECT_FALSE(sheet);
+    EXPECT_TRUE(main->isEnabled());
+    if (main->isMinimized())
+        restore(main);
+    activate(main);
+}
+
+// Activating a greyed window (a click on it, Alt+Tab to it) gives the
+// keyboard to the dialog that greys it, where Escape and Enter answer.
+TEST_F(DesktopUseTest, ActivatingAGreyedWindowActivatesItsDialog)
+{
+    // The user works in another program's window, then switches back to the
+    // greyed window (Alt+Tab, or a click on it).
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(u"Another program"_s);
+    elsewhere.setGeometry(700, 600, 300, 200);
+    auto switchBackTo = [&](QWidget* greyed) {
+        elsewhere.show();
+        activate(&elsewhere);
+        greyed->activateWindow();
+    };
+
+    newLine();
+    for (const char* button : {"CommandChgangeOptions", "CommandInf_form"}) {
+        SCOPED_TRACE(button);
+        QPointer<QWidget> dialog = opened(mainButton(button), button[7] == 'C' ? "ChangeOptions" : "Inf_form");
+        ASSERT_NE(dialog, nullptr);
+        switchBackTo(main);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(dialog); }, 5000));
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(dialog && dialog->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+        activate(main);
+    }
+
+    // The greyed results window does not count as come back to: the axis
+    // title typed on its graph stays until the print dialog is closed.
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    clickTab(child<QTabWidget>(out, "Tab1"), 1);
+    auto* title = child<QLineEdit>(out, "Text7");
+    click(title);
+    key(Qt::Key_End);
+    type(u" typed"_s);
+    QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
+    ASSERT_NE(print, nullptr);
+    switchBackTo(out);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(print); }, 5000));
+    EXPECT_TRUE(title->text().endsWith(u" typed"_s)) << title->text().toStdString();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(print->isVisible());
+    EXPECT_TRUE(out->isEnabled());
+}
+
+namespace {
+
+// The program's real prompts, for one test: answered by a key once they
+// have the keyboard. A box still open after a long wait is closed, so the
+// test never blocks.
+class RealPrompts {
+public:
+    RealPrompts()
+        : m_scripted(installPrompts(nullptr))
+    {
+    }
+    ~RealPrompts() { installPrompts(std::move(m_scripted)); }
+
+    // The next prompt (a message box, a colour dialog...) that gets the
+    // keyboard is answered with `k`; `seen` receives its text (a message
+    // box's) or its title.
+    static void answerNextPrompt(Qt::Key k, QString* seen)
+    {
+        auto* poll = new QTimer;
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, waited, k, seen] {
+            QDialog* prompt = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                    prompt = d;
+            if (prompt && QApplication::activeWindow() == prompt
+                && QGuiApplication::focusWindow() == prompt->windowHandle()) {
+                auto* box = qobject_cast<QMessageBox*>(prompt);
+                *seen = box ? box->text() : prompt->windowTitle();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : prompt, k);
+            } else if (waited->elapsed() < 10000) {
+                return;
+            } else if (prompt) {
+                prompt->reject();
+            }
+            poll->stop();
+            poll->deleteLater();
+            delete waited;
+        });
+        poll->start(20);
+    }
+
+private:
+    std::unique_ptr<Prompts> m_scripted;
+};
+
+} // namespace
+
+// A prompt asked by a dialog gives the keyboard back to that dialog when it
+// closes, not to the greyed window under it: the message box of a refused
+// key, the colour dialog of Customize line, and the help window.
+TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
+{
+    RtvoutWindow* rtvout = runComparison();
+    ASSERT_NE(rtvout, nullptr);
+    clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+    QPointer<QWidget> custom = opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine");
+    ASSERT_NE(custom, nullptr);
+    QString seen;
+    {
+        RealPrompts real;
+        RealPrompts::answerNextPrompt(Qt::Key_Escape, &seen);
+        click(child<QPushButton>(custom, "Command1")); // Customize color
+    }
+    EXPECT_EQ(seen, u"Change line color"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(custom); }, 5000));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(custom);
+    EXPECT_TRUE(rtvout->isEnabled());
+    back(rtvout, existingWindow(u"rtvin"_s));
+    back(existingWindow(u"rtvin"_s), main);
+
+    newLine();
+    RealPrompts real;
+    QPointer<QWidget> predic = opened(mainButton("Command1"), "predicform");
+    ASSERT_NE(predic, nullptr);
+    auto* box = child<QLineEdit>(predic, "Text1");
+    click(box);
+    RealPrompts::answerNextPrompt(Qt::Key_Return, &seen);
+    type(u"x"_s);
+    EXPECT_EQ(seen, u"only numbers"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(predic); }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    type(u"5"_s);
+    EXPECT_EQ(box->text(), u"5"_s);
+    predic->close();
+    settle();
+    activate(main);
+
+    setApplicationFolderForTesting(QStringLiteral(ZEM_TEST_DATA_DIR "/../../help"));
+    QWidget* options = opened(mainButton("CommandNew"), "FileOptions");
+    ASSERT_NE(options, nullptr);
+    QWidget* help = opened(child<QPushButton>(options, "Command4"), "Help1");
+    ASSERT_NE(help, nullptr);
+    help->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(options); }, 5000));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// Dialogs open centred over the window they belong to: those the window
+// manager places (as transients of their owner) and those the program
+// centres itself.
+TEST_F(DesktopUseTest, DialogsOpenCentredOverTheirOwner)
+{
+    // Only a window manager places a window: offscreen the check is the
+    // program's own centring.
+    const bool placedByTheProgramOnly = QGuiApplication::platformName() == u"offscreen"_s;
+    auto expectCentred = [](QWidget* dialog, QWidget* owner, const std::string& name) {
+        ASSERT_NE(dialog, nullptr) << name;
+        auto offset = [&] { return dialog->frameGeometry().center() - owner->frameGeometry().center(); };
+        // The frame comes with the window manager's first configure.
+        (void)QTest::qWaitFor([&] { return offset().manhattanLength() <= 40; }, 3000);
+        EXPECT_LE(std::abs(offset().x()), 20) << name << " frame " << dialog->frameGeometry().x() << ","
+                                              << dialog->frameGeometry().y();
+        EXPECT_LE(std::abs(offset().y()), 20) << name << " frame " << dialog->frameGeometry().x() << ","
+                                              << dialog->frameGeometry().y();
+    };
+
+    newLine();
+    if (!placedByTheProgramOnly) {
+        for (const auto& [button, name] : {std::pair{"CommandChgangeOptions", "ChangeOptions"},
+                                           std::pair{"CommandInf_form", "Inf_form"}}) {
+            QWidget* dialog = opened(mainButton(button), name);
+            expectCentred(dialog, main, name);
+            if (dialog)
+                dialog->close();
+            settle();
+            activate(main);
+        }
+    }
+    typeThreeDoses();
+    OutPutWindow* out = calculate();
+    ASSERT_NE(out, nullptr);
+    out->move(out->pos() + QPoint(60, 40));
+    settle();
+    expectCentred(opened(child<QToolButton>(out, "Command9"), "print1"), out, "print1");
+    key(Qt::Key_Escape);
+    back(out, main);
+
+    if (!placedByTheProgramOnly) {
+        prompts->pushAnswer(Answer::No); // the typed line is not saved
+        QWidget* options = opened(mainButton("CommandImport"), "FileOptions");
+        ASSERT_NE(options, nullptr);
+        prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
+        click(child<QPushButton>(options, "Command1"));
+        QWidget* excel = shownWindow(u"FormExcelOptions"_s);
+        expectCentred(excel, main, "FormExcelOptions");
+        if (excel)
+            click(child<QPushButton>(excel, "Command2"));
+    }
 }
