@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zem Line needs to build, test and run;
+# Installs the Debian packages Zem Line needs to build, test and run, and
+# any further packages named as arguments (scripts/deps.sh clang ...);
 # quiet when everything is already there.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth x11-utils openbox
   poppler-utils
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

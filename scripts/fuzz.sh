@@ -6,42 +6,49 @@
 # what it found; exits non-zero when a target found a fault.
 #
 #   scripts/fuzz.sh [seconds]
+#   scripts/fuzz.sh --compile-only
 #
 # Inputs that make a target fail are kept in build-fuzz/findings/<target>/;
 # the corpus each run grew is kept in build-fuzz/corpus/<target>/.
+#
+# --compile-only builds the fuzz programs with clang (-Werror, as always) but
+# without the sanitizers, in build-fuzzcheck/ (or $ZEM_FUZZ_CHECK_DIR), and
+# runs nothing: scripts/test.sh uses it to fail when they no longer build.
+# It builds with every processor; fuzzing builds with 4 (or $ZEM_FUZZ_JOBS).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-build="${ZEM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-jobs="${ZEM_FUZZ_JOBS:-4}"
 
-bash "$root/scripts/deps.sh"
 # clang and libFuzzer are needed here only (the ordinary build and tests
 # use the default compiler and replay the corpora without them).
-missing=()
-for p in clang libclang-rt-14-dev; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash "$root/scripts/deps.sh" clang libclang-rt-14-dev
 
 targets=(datafile version1 defaults textimport numbertext xlsx ods xls xlsanswer)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZEM_BUILD_FUZZ=ON -DZEM_BUILD_TESTS=OFF >/dev/null
-log="$build/build.log"
-if ! cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}" >"$log" 2>&1; then
-  grep -v -E '^\[ *[0-9]+%\]' "$log" | tail -n 60 >&2
-  echo "Build failed; the whole log is $log" >&2
-  exit 1
+# Configures a clang build of the fuzz programs in $1 (further cmake options
+# after it) and builds them all.
+build_fuzz_programs() {
+  local dir="$1"
+  shift
+  cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DZEM_BUILD_FUZZ=ON -DZEM_BUILD_TESTS=OFF \
+    "$@" >/dev/null
+  local log="$dir/build.log"
+  if ! cmake --build "$dir" --parallel "$jobs" --target fuzz_programs >"$log" 2>&1; then
+    grep -v -E '^\[ *[0-9]+%\]' "$log" | tail -n 60 >&2
+    echo "Build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+
+if [ "${1:-}" = "--compile-only" ]; then
+  jobs="${ZEM_FUZZ_JOBS:-$(nproc)}"
+  build_fuzz_programs "${ZEM_FUZZ_CHECK_DIR:-$root/build-fuzzcheck}" -DCMAKE_BUILD_TYPE=Release -DZEM_SANITIZE=OFF
+  exit 0
 fi
+
+seconds="${1:-60}"
+jobs="${ZEM_FUZZ_JOBS:-4}"
+build="${ZEM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+build_fuzz_programs "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_SANITIZE=ON
 
 # The .xls target reads through the reader process beside it (built as it
 # ships, without the sanitizers): it must start here, or every input would

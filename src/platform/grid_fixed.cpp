@@ -367,7 +367,7 @@ void Grid::placeFixedViews()
     const QRect area = viewport()->geometry();
     height = std::min(height, area.height());
     width = std::min(width, area.width());
-    const auto place = [this](FixedCellsView* view, bool wanted, const QRect& rect, int dx, int dy) {
+    const auto place = [](FixedCellsView* view, bool wanted, const QRect& rect, int dx, int dy) {
         if (!view)
             return;
         if (!wanted) {

@@ -6,6 +6,8 @@
 #include "shared/records.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zem {
 
@@ -17,13 +19,19 @@ DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope)
     double high = range.DoseAt99Percent;
     if (slope <= 0)
         std::swap(low, high);
-    return {std::min(low, shownDoseValue(low)), std::max(high, shownDoseValue(high))};
+    // A bound held as 0 (its dose beyond the range of a double, or too small
+    // for one) leaves its side open, so a very flat line still answers for
+    // the doses within its other bound.
+    const bool lowOpen = !(low > 0) || !std::isfinite(low);
+    const bool highOpen = !(high > 0) || !std::isfinite(high);
+    return {lowOpen ? 0 : std::min(low, shownDoseValue(low)),
+            highOpen ? std::numeric_limits<double>::infinity() : std::max(high, shownDoseValue(high))};
 }
 
 bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
 {
     const DoseBounds b = acceptedDoseBounds(range, slope);
-    return dose >= b.low && dose <= b.high;
+    return dose > 0 && dose >= b.low && dose <= b.high;
 }
 
 bool calculatorKeyDropped(QChar c) { return numberKeyDropped(c, u",.\b\r"); }

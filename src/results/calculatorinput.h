@@ -18,7 +18,10 @@ bool percentInScale(double percent);
 // The doses the response calculator accepts: between the doses at 1 % and at
 // 99 % response (the other way round when the slope is 0 or negative), both
 // ends included. A bound counts both as the exact dose and as the LD table
-// shows it, so a dose typed as the table shows it is never refused.
+// shows it, so a dose typed as the table shows it is never refused. A bound
+// held as 0 (a dose that overflowed, or one too small for a double) leaves
+// that side open: low 0 or high infinity. A dose of 0 or less is never in
+// range.
 struct DoseBounds {
     double low = 0;
     double high = 0;

@@ -1,16 +1,15 @@
 #include "commandchannel.h"
 
-#include <QHash>
+#include <map>
 
 namespace zem {
 
 CommandChannel& commandChannel(const QString& name)
 {
-    static QHash<QString, CommandChannel*> channels;
-    CommandChannel*& c = channels[name];
-    if (!c)
-        c = new CommandChannel(); // lives for the whole program
-    return *c;
+    // Each channel lives until the program's end; a map's elements stay where
+    // they are as channels are added, so a channel handed out stays valid.
+    static std::map<QString, CommandChannel> channels;
+    return channels[name];
 }
 
 void CommandChannel::on(const QString& code, std::function<void()> operation)

@@ -64,6 +64,34 @@ TEST(CalculatorInput, TinyDoseRangeDoesNotCollapse)
     EXPECT_FALSE(doseInRange(1e-4, range, 2));
 }
 
+TEST(CalculatorInput, BoundHeldAsZeroLeavesItsSideOpen)
+{
+    // A very flat line: the dose at one end overflowed a double (held as 0);
+    // the other end is a dose or 0 too (below the smallest double).
+    struct Case {
+        const char* what;
+        double at1, at99, slope;
+        double dose;
+        bool accepted;
+    };
+    for (const Case c : {Case{"rising, 99 % overflowed", 1e-300, 0, 0.005, 1e300, true},
+                         Case{"rising, 99 % overflowed", 1e-300, 0, 0.005, 1e-300, true},
+                         Case{"rising, 99 % overflowed", 1e-300, 0, 0.005, 1e-301, false},
+                         Case{"falling, 1 % overflowed", 0, 1e-300, -0.005, 1e300, true},
+                         Case{"falling, 1 % overflowed", 0, 1e-300, -0.005, 1e-301, false},
+                         Case{"both ends held as 0", 0, 0, 0.005, 1e10, true},
+                         Case{"both ends held as 0", 0, 0, 0.005, 1e-320, true},
+                         Case{"both ends held as 0", 0, 0, -0.005, 1, true},
+                         Case{"both ends held as 0", 0, 0, 0.005, 0, false},
+                         Case{"rising, 1 % below a double", 0, 145.596186516215, 2, 1e-9, true},
+                         Case{"rising, 1 % below a double", 0, 145.596186516215, 2, 145.5963, false}}) {
+        ResponseDoseRange range;
+        range.DoseAt1Percent = c.at1;
+        range.DoseAt99Percent = c.at99;
+        EXPECT_EQ(doseInRange(c.dose, range, c.slope), c.accepted) << c.what << ", dose " << c.dose;
+    }
+}
+
 TEST(CalculatorInput, KeyFilterDropsAllButDigitsAndSeparators)
 {
     for (const QChar kept : {QChar(u'0'), QChar(u'7'), QChar(u'.'), QChar(u','), QChar(8), QChar(13), QChar()})

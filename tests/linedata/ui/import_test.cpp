@@ -797,7 +797,9 @@ TEST_F(ImportTest, NoTickRunsWhileATickShowsAMessage)
     child<QComboBox>(dialog, "Combo2")->setEditText(u"Refused"_s);
     child<QPushButton>(dialog, "Command1")->click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !main->excelImportRunning(); }, 10000));
-    installPrompts(std::move(previous));
+    // The watcher comes back from the prompts layer and is kept for the checks.
+    const std::unique_ptr<Prompts> watched = installPrompts(std::move(previous));
+    ASSERT_EQ(watched.get(), watch);
 
     ASSERT_EQ(watch->texts.size(), 1);
     EXPECT_EQ(watch->timerActive, QList<bool>{false});

@@ -21,6 +21,7 @@
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
+#include "platform/numbertext.h"
 #include "results/calculatehandover.h"
 #include "results/outputwindow.h"
 #include "shared/commandchannel.h"
@@ -38,6 +39,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +48,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace zem;
@@ -337,6 +341,77 @@ TEST_F(CalculateTest, DosesDownTo1E50AreScaledWithoutOverflow)
     EXPECT_EQ(perDoseRow(1), texts({"1E-50", "1", "0.0000", "20", "10.000", "9.84915", "3.7095"}));
     EXPECT_EQ(perDoseRow(4), texts({"1E-47", "1000", "3.0000", "20", "85.000", "84.8310", "6.0293"}));
     EXPECT_EQ(w->grid22()->textMatrix(1, 2), u"tabulated  6"_s);
+}
+
+// A very flat line: 1000 individuals at 1E+5, 1E+10 and 1E+15, of which
+// 49 %, 50 % and 51 % respond (51 %, 50 %, 49 % for the falling line). The
+// points lie on one probit line: LD50 1E+10 and the slope
+// 2 * z(0.51) / 10 = 0.0050138 (z(0.51) = 0.0250689, the normal quantile).
+// Its 99 % dose (the 1 % dose when it falls) is about 10^474, beyond any
+// double, and its other end, 10^-454, below one. The responses worked out by
+// hand as 100 * Phi(slope * (log10(dose) - 10)):
+//   dose 1: 48.0006 % rising, 51.9994 % falling; 1E+10: 50 %;
+//   1E+14: 50.8000 % rising, 49.2000 % falling.
+// The fit works with probits of four decimals, which moves its slope by
+// 0.2 % and these responses by less than 0.01.
+TEST_F(CalculateTest, ResponseCalculatorAnswersOnAVeryFlatLine)
+{
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;
+        double percentAtDose1;
+        double percentAtDose1E14;
+    } lines[] = {
+        {"rising", {{"100000", "1000", "490"}, {"10000000000", "1000", "500"}, {"1000000000000000", "1000", "510"}},
+         48.0006, 50.8000},
+        {"falling", {{"100000", "1000", "510"}, {"10000000000", "1000", "500"}, {"1000000000000000", "1000", "490"}},
+         51.9994, 49.2000},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.what);
+        startWindows();
+        prompts->clear();
+        newLine(1);
+        typeLine(line.entries);
+        showMain();
+        prompts->pushAnswer(Answer::Yes); // the falling line's question
+        pressCalculate();
+        OutPutWindow* w = results();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible()) << prompts->lastMessage().toStdString();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        prompts->clear();
+
+        // The response calculator's tab, chosen with the mouse, puts the focus
+        // into the dose box.
+        auto* calculators = w->findChild<QTabWidget*>(u"SSTab2"_s);
+        ASSERT_NE(calculators, nullptr);
+        QTabBar* tabs = calculators->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        auto* box = w->findChild<QLineEdit*>(u"Text2"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }));
+
+        const struct {
+            const char* dose;
+            double percent;
+        } doses[] = {{"10000000000", 50}, {"1", line.percentAtDose1}, {"100000000000000", line.percentAtDose1E14}};
+        for (const auto& d : doses) {
+            SCOPED_TRACE(d.dose);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QApplication::processEvents(); // the box selects its text on focus
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.dose));
+            ASSERT_EQ(box->text(), QString::fromLatin1(d.dose));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(prompts->messages().isEmpty()) << prompts->lastMessage().toStdString();
+            const QString shown = w->findChild<QLabel*>(u"Label3"_s)->text();
+            ASSERT_TRUE(shown.endsWith(u" %"_s)) << shown.toStdString();
+            const std::optional<double> percent = readNumber(shown.chopped(2));
+            ASSERT_TRUE(percent.has_value()) << shown.toStdString();
+            EXPECT_NEAR(*percent, d.percent, 0.01);
+            EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>(u"Command2"_s));
+        }
+    }
 }
 
 TEST_F(CalculateTest, RefusedLinesStayInTheMainWindow)
