@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Reference values of the comparison of the three saved lines in
-tests/data/comparison, computed from the documented rules with the separate
+"""Reference values of the comparison of the three saved lines LineA, LineB
+and LineC in tests/data/comparison, computed from the documented rules with the separate
 probit fit of tests/tools/probitfit_reference.py (no code of the program is
 used). It also writes the three data files.
 

@@ -4,8 +4,8 @@
 // window, a failed line, and the ways back.
 //
 // The expected table comes from tests/comparison/comparison_reference.py,
-// which fits the three lines of tests/data/comparison with the separate
-// probit fit of tests/tools/probitfit_reference.py (alpha 0.05):
+// which fits LineA, LineB and LineC of tests/data/comparison with the
+// separate probit fit of tests/tools/probitfit_reference.py (alpha 0.05):
 //   row  line   LD50    lower   upper   1 2 3   Index    RR     Slope
 //   1    LineB  2.624   1.924   3.717   * *     100.000  0.089  2.156
 //   2    LineA  4.308   3.11    6.031   * *     60.910   0.146  2.090
@@ -252,13 +252,7 @@ TEST_F(ComparisonTest, ThreeSavedLinesOfBothVersionsGiveTheReferenceTable)
 TEST_F(ComparisonTest, AFailedLineStopsTheRunWithItsMessage)
 {
     // Two doses only: the silent fit refuses the line.
-    const QString twoDoses = dir.filePath(u"Short.zem"_s);
-    QFile f(twoDoses);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("2,\"\",\"\",\"\",\"\",\"\"\r\n0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n4,7\r\n"
-            "\"T\",\"1\",\"2\",\"18\",\"20\",\"10.000\",\"1.00000000000T\","
-            "\"T\",\"2\",\"12\",\"8\",\"20\",\"60.000\",\"1.00695555006T\",\"\",\"\",\"\",\"\"\r\n");
-    f.close();
+    const QString twoDoses = fixture("Short.zem");
     const QString missing = dir.filePath(u"Gone.zem"_s);
     const QString truncated = dir.filePath(u"Cut.zem"_s);
     QFile::copy(fixture("LineA.zem"), truncated);

@@ -1,4 +1,5 @@
-#include "linedata/linedatawindows.h"
+#include "mainwindow_support.h"
+
 #include "linedata/mainwindow.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -6,11 +7,9 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/formatting.h"
-#include "statistics/statisticswindows.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
 #include "support/textfit.h"
-#include "tools/toolwindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,11 +49,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zem::resetWindowRegistry();
-        zem::resetShared();
-        zem::registerLineDataWindows();
-        zem::registerStatisticsWindows();
-        zem::registerToolWindows();
+        zem::test::startMainWindowTest();
         zem::registerWindowFactory(u"FileOptions"_s, [] { return makeOptionsStandIn(); });
         zem::window(u"FileOptions"_s);
         w = static_cast<MainWindow*>(zem::window(u"main"_s));

@@ -3,17 +3,15 @@
 // marker (the sheet's fixed columns) acts on that row; the entry boxes'
 // key filters drop Ctrl shortcuts such as a paste.
 
-#include "linedata/linedatawindows.h"
+#include "mainwindow_support.h"
+
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
-#include "shared/records.h"
 #include "shared/windowregistry.h"
-#include "statistics/statisticswindows.h"
 #include "support/userinput.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
-#include "tools/toolwindows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,11 +41,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         zem::setApplicationFolderForTesting(dir.path());
-        zem::resetWindowRegistry();
-        zem::resetShared();
-        zem::registerLineDataWindows();
-        zem::registerStatisticsWindows();
-        zem::registerToolWindows();
+        zem::test::startMainWindowTest();
         w = static_cast<zem::MainWindow*>(zem::window(u"main"_s));
         w->endProgram = [] {};
         prompts->clear();

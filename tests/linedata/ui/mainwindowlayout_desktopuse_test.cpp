@@ -3,13 +3,11 @@
 // outer size, and a minimise and restore, or a maximise and restore, leaves
 // its layout as it was.
 
-#include "linedata/linedatawindows.h"
+#include "mainwindow_support.h"
+
 #include "linedata/splash.h"
 #include "platform/twips.h"
-#include "shared/records.h"
 #include "shared/windowregistry.h"
-#include "statistics/statisticswindows.h"
-#include "tools/toolwindows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,14 +57,7 @@ bool underWindowManager() { return QGuiApplication::platformName() != u"offscree
 
 class DesktopUseMainWindowLayout : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        zem::resetWindowRegistry();
-        zem::resetShared();
-        zem::registerLineDataWindows();
-        zem::registerStatisticsWindows();
-        zem::registerToolWindows();
-    }
+    void SetUp() override { zem::test::startMainWindowTest(); }
     void TearDown() override
     {
         zem::resetWindowRegistry();

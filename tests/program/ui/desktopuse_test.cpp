@@ -10,27 +10,22 @@
 // Under a window manager a window is activated some time after the program
 // asks for it: the tests wait for the activation before they click or type.
 
-#include "comparison/rtvinwindow.h"
+#include "program_support.h"
+
 #include "comparison/rtvoutwindow.h"
 #include "linedata/fileoptions.h"
-#include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/windowframe.h"
-#include "results/calculatehandover.h"
 #include "results/outputwindow.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
-#include "statistics/statisticswindows.h"
-#include "support/scriptedprompts.h"
-#include "tools/toolwindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -38,9 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -55,148 +48,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString comparisonFixture(const char* name)
-{
-    return QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(name);
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// The shown top-level window of that object name, if any.
-QWidget* shownWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-class DesktopUseTest : public ::testing::Test {
+class DesktopUseTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        resetWindowRegistry();
-        settle();
-        resetShared();
-        ASSERT_TRUE(dir.isValid());
-        setApplicationFolderForTesting(dir.path());
-        OutPutWindow::setEndProgramHandler([this] { ++ended; });
-        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
-        RtvinWindow::setEndProgramHandler([this] { ++ended; });
-        registerLineDataWindows();
-        registerStatisticsWindows();
-        registerToolWindows();
-        registerResultsWindow();
-        registerComparisonWindows();
-        connectCalculateToResultsWindow();
-        main = static_cast<MainWindow*>(zem::window(u"main"_s));
-        ASSERT_NE(main, nullptr);
-        main->endProgram = [this] { ++ended; };
-        main->move(40, 30);
-        main->show();
-        activate(main);
-    }
-    void TearDown() override
-    {
-        OutPutWindow::setEndProgramHandler(nullptr);
-        RtvoutWindow::setEndProgramHandler(nullptr);
-        RtvinWindow::setEndProgramHandler(nullptr);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                w->hide();
-        resetWindowRegistry();
-        settle();
-    }
-
-    template <class T> static T* child(QWidget* w, const char* name)
-    {
-        T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
-    // The window the window system has given the keyboard to. (Qt counts a
-    // dialog as active while its owner has the focus, so isActiveWindow()
-    // does not tell the two apart.)
-    static bool hasKeyboard(QWidget* w)
-    {
-        return w && QApplication::activeWindow() == w->window()
-            && QGuiApplication::focusWindow() == w->window()->windowHandle();
-    }
-
-    // The window activated as the window manager activates it (Alt+Tab),
-    // and its activation awaited: under a window manager it comes later.
-    //
-    // The clicks and keys of a test reach the program without the X server:
-    // they carry no server time, so the time Qt asks the focus with can be
-    // older than the window manager's last focus change, and the X server
-    // then drops the request (a user's clicks and keys keep that time
-    // current). A change of the window's title brings Qt the server's
-    // current time back, and the activation is asked again.
-    static void activate(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        w->activateWindow();
-        for (int attempt = 0; attempt < 10 && !QTest::qWaitFor([w] { return hasKeyboard(w); }, 500); ++attempt) {
-            QWidget* top = w->window();
-            const QString title = top->windowTitle();
-            top->setWindowTitle(title + u' ');
-            top->setWindowTitle(title);
-            w->activateWindow();
-        }
-        EXPECT_TRUE(hasKeyboard(w)) << w->objectName().toStdString() << " active: "
-            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
-            << ", focus window: "
-            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
-    }
-
-    // A mouse click where the control is drawn. A click activates the
-    // window it falls in, so the click waits for that first.
-    static void click(QWidget* w, QPoint at = {})
-    {
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        if (w->window()->isEnabled() && !hasKeyboard(w))
-            activate(w->window());
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
-        settle();
-    }
-
-    // A key to the focused control (to the active window when none has the
-    // focus), as the keyboard sends it.
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, k, modifiers);
-        settle();
-    }
-    static void type(const QString& text)
-    {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        settle();
-    }
-
-    QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
-
-    // A button that opens a window, clicked: that window, shown and active
-    // (nullptr when no window of that name is shown).
-    QWidget* opened(QWidget* button, const char* window)
-    {
-        click(button);
-        QWidget* w = shownWindow(QString::fromLatin1(window));
-        if (w)
-            activate(w);
-        return w;
-    }
-
     // New, a unit typed in, OK: a line of the data type "Responded and Non
     // responded" in mg.
     void newLine()
@@ -228,11 +81,8 @@ protected:
     // Calculate, clicked: the results window in the main window's place.
     OutPutWindow* calculate()
     {
-        click(child<QPushButton>(main, "CommandCalc"));
-        auto* out = qobject_cast<OutPutWindow*>(shownWindow(u"OutPut"_s));
+        auto* out = qobject_cast<OutPutWindow*>(opened(child<QPushButton>(main, "CommandCalc"), "OutPut"));
         EXPECT_NE(out, nullptr);
-        if (out)
-            activate(out);
         return out;
     }
 
@@ -254,48 +104,6 @@ protected:
         ASSERT_TRUE(to->isVisible()) << to->objectName().toStdString();
         activate(to);
     }
-
-    // The comparison of the three saved lines, run: the relative results
-    // window shown.
-    RtvoutWindow* runComparison()
-    {
-        if (shared().DataChanged)
-            prompts->pushAnswer(Answer::No); // the line typed in is not saved
-        // Copies of the saved lines: nothing the run does can touch the
-        // originals.
-        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"}) {
-            const QString copy = dir.filePath(QString::fromLatin1(f));
-            if (!QFile::exists(copy)) {
-                EXPECT_TRUE(QFile::copy(comparisonFixture(f), copy)) << f;
-            }
-            prompts->push(Reply::file(copy));
-        }
-        prompts->push(Reply::cancel());
-        click(mainButton("CommandRelative"));
-        QWidget* in = shownWindow(u"rtvin"_s);
-        EXPECT_NE(in, nullptr);
-        if (!in)
-            return nullptr;
-        activate(in);
-        click(child<QPushButton>(in, "Command4"));
-        auto* out = qobject_cast<RtvoutWindow*>(shownWindow(u"Rtvout"_s));
-        EXPECT_NE(out, nullptr);
-        if (out)
-            activate(out);
-        return out;
-    }
-
-    // The tab of a tab control, clicked on its caption.
-    static void clickTab(QTabWidget* tabs, int index)
-    {
-        QTabBar* bar = tabs->tabBar();
-        click(bar, bar->tabRect(index).center());
-    }
-
-    PromptsScope prompts;
-    QTemporaryDir dir;
-    MainWindow* main = nullptr;
-    int ended = 0;
 };
 
 // The window manager keeps a window above another only when it is a dialog

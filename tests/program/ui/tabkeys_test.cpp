@@ -6,29 +6,20 @@
 // and neither changes a table's current cell (in Customize line, the chosen
 // line style). The windows are opened through their real buttons.
 
+#include "program_support.h"
+
 #include "comparison/customlinedialog.h"
-#include "comparison/rtvinwindow.h"
 #include "comparison/rtvoutwindow.h"
-#include "linedata/linedatawindows.h"
-#include "linedata/mainwindow.h"
-#include "platform/appfolder.h"
 #include "platform/grid.h"
-#include "results/calculatehandover.h"
 #include "results/outputwindow.h"
 #include "shared/records.h"
-#include "shared/windowregistry.h"
-#include "statistics/statisticswindows.h"
-#include "support/scriptedprompts.h"
 #include "support/userinput.h"
-#include "tools/toolwindows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -45,152 +36,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QWidget* shownWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-std::string nameOf(const QWidget* w)
-{
-    if (!w)
-        return "(none)";
-    const QString name = w->objectName();
-    return (name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name).toStdString();
-}
-
-class DesktopUseTabTest : public ::testing::Test {
+class DesktopUseTabTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        resetWindowRegistry();
-        settle();
-        resetShared();
-        ASSERT_TRUE(dir.isValid());
-        setApplicationFolderForTesting(dir.path());
-        OutPutWindow::setEndProgramHandler([] {});
-        RtvoutWindow::setEndProgramHandler([] {});
-        RtvinWindow::setEndProgramHandler([] {});
-        registerLineDataWindows();
-        registerStatisticsWindows();
-        registerToolWindows();
-        registerResultsWindow();
-        registerComparisonWindows();
-        connectCalculateToResultsWindow();
-        main = static_cast<MainWindow*>(zem::window(u"main"_s));
-        ASSERT_NE(main, nullptr);
-        main->endProgram = [] {};
-        main->move(40, 30);
-        main->show();
-        activate(main);
-    }
-    void TearDown() override
-    {
-        OutPutWindow::setEndProgramHandler(nullptr);
-        RtvoutWindow::setEndProgramHandler(nullptr);
-        RtvinWindow::setEndProgramHandler(nullptr);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != main)
-                w->hide();
-        resetWindowRegistry();
-        settle();
-    }
-
-    template <class T> static T* child(QWidget* w, const char* name)
-    {
-        T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
-    // Activation comes from the window manager, later than the request.
-    static void activate(QWidget* w)
-    {
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << nameOf(w);
-    }
-
-    static void click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible()) << nameOf(w);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-        settle();
-    }
-
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, k, modifiers);
-        settle();
-    }
-
-    static void clickTab(QTabWidget* tabs, int index)
-    {
-        QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-        settle();
-        EXPECT_EQ(tabs->currentIndex(), index);
-    }
-
-    QWidget* opened(QWidget* button, const char* window)
-    {
-        click(button);
-        QWidget* w = shownWindow(QString::fromLatin1(window));
-        if (w)
-            activate(w);
-        return w;
-    }
-
-    QToolButton* mainButton(const char* name) { return child<QToolButton>(main, name); }
-
     // A copy of a saved line, opened by the main window's Open button.
     void openedLine()
     {
         const QString copy = dir.filePath(u"LineA.zem"_s);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/LineA.zem"), copy));
+        ASSERT_TRUE(QFile::copy(comparisonFixture("LineA.zem"), copy));
         prompts->push(Reply::file(copy));
         click(mainButton("CommandOpen"));
         ASSERT_EQ(child<Grid>(main, "Grid1")->rows(), 7);
         prompts->clear();
-    }
-
-    // The comparison of three saved lines, run from the main window.
-    RtvoutWindow* comparison()
-    {
-        for (const char* f : {"LineA.zem", "LineB.zem", "LineC.zem"}) {
-            const QString copy = dir.filePath(QString::fromLatin1(f));
-            if (!QFile::exists(copy)) {
-            EXPECT_TRUE(QFile::copy(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/") + QString::fromLatin1(f), copy));
-        }
-            prompts->push(Reply::file(copy));
-        }
-        prompts->push(Reply::cancel());
-        click(mainButton("CommandRelative"));
-        QWidget* in = shownWindow(u"rtvin"_s);
-        EXPECT_NE(in, nullptr);
-        if (!in)
-            return nullptr;
-        activate(in);
-        click(child<QPushButton>(in, "Command4"));
-        auto* out = qobject_cast<RtvoutWindow*>(shownWindow(u"Rtvout"_s));
-        EXPECT_NE(out, nullptr);
-        if (out)
-            activate(out);
-        prompts->clear();
-        return out;
     }
 
     // The controls the focus stops at, pressing Tab (or Shift+Tab) from the
@@ -260,10 +116,6 @@ protected:
             EXPECT_EQ(std::make_pair(g->currentRow(), g->currentColumn()), current[g]) << nameOf(g);
         EXPECT_TRUE(prompts->shown().empty()) << prompts->lastMessage().toStdString();
     }
-
-    PromptsScope prompts;
-    QTemporaryDir dir;
-    MainWindow* main = nullptr;
 };
 
 } // namespace
@@ -288,10 +140,8 @@ TEST_F(DesktopUseTabTest, TabLeavesTheDataSheetAndTheResultTables)
         expectGridsAreOneStop(child<QLineEdit>(main, "TextDose"), {sheet, calcSheet});
     }
 
-    click(child<QPushButton>(main, "CommandCalc"));
-    auto* out = qobject_cast<OutPutWindow*>(shownWindow(u"OutPut"_s));
+    auto* out = qobject_cast<OutPutWindow*>(opened(child<QPushButton>(main, "CommandCalc"), "OutPut"));
     ASSERT_NE(out, nullptr);
-    activate(out);
     prompts->clear();
     QLineEdit* ldBox = child<QLineEdit>(out, "Text3");
     click(ldBox);
@@ -305,8 +155,9 @@ TEST_F(DesktopUseTabTest, TabLeavesTheDataSheetAndTheResultTables)
 // chosen style.
 TEST_F(DesktopUseTabTest, TabLeavesTheComparisonTablesTheLegendAndTheStyleList)
 {
-    RtvoutWindow* out = comparison();
+    RtvoutWindow* out = runComparison();
     ASSERT_NE(out, nullptr);
+    prompts->clear();
     Grid* table = child<Grid>(out, "Grid1");
     mouseOnCell(*table, 2, 2, Mouse::Click);
     settle();
@@ -350,10 +201,8 @@ TEST_F(DesktopUseTabTest, TabLeavesTheComparisonTablesTheLegendAndTheStyleList)
     activate(out);
 
     // Back to the relative toxicity window: its line list.
-    click(child<QToolButton>(out, "Command11"));
-    QWidget* in = shownWindow(u"rtvin"_s);
+    QWidget* in = opened(child<QToolButton>(out, "Command11"), "rtvin");
     ASSERT_NE(in, nullptr);
-    activate(in);
     Grid* lines = child<Grid>(in, "Grid1");
     mouseOnCell(*lines, 2, 1, Mouse::Click);
     settle();

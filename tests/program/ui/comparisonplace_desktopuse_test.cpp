@@ -3,24 +3,15 @@
 // line that cannot be fitted, at the relative results window's design size,
 // centred, frame and all, on the screen's free area.
 
-#include "comparison/rtvinwindow.h"
-#include "comparison/rtvoutwindow.h"
-#include "linedata/linedatawindows.h"
-#include "linedata/mainwindow.h"
-#include "platform/appfolder.h"
-#include "platform/twips.h"
-#include "results/outputwindow.h"
-#include "shared/records.h"
-#include "shared/windowregistry.h"
-#include "statistics/statisticswindows.h"
-#include "support/scriptedprompts.h"
+#include "program_support.h"
 
-#include <QApplication>
-#include <QFile>
+#include "comparison/rtvinwindow.h"
+#include "platform/twips.h"
+#include "shared/windowregistry.h"
+
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -34,56 +25,7 @@ namespace {
 
 bool underWindowManager() { return QGuiApplication::platformName() != u"offscreen"_s; }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// A mouse click where the button is drawn.
-void click(QWidget* button)
-{
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    settle();
-}
-
-class DesktopUseComparisonPlace : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetWindowRegistry();
-        settle();
-        resetShared();
-        ASSERT_TRUE(dir.isValid());
-        setApplicationFolderForTesting(dir.path());
-        RtvoutWindow::setEndProgramHandler([this] { ++ended; });
-        RtvinWindow::setEndProgramHandler([this] { ++ended; });
-        registerLineDataWindows();
-        registerStatisticsWindows();
-        registerResultsWindow();
-        registerComparisonWindows();
-        main = static_cast<MainWindow*>(zem::window(u"main"_s));
-        ASSERT_NE(main, nullptr);
-        main->endProgram = [this] { ++ended; };
-        main->move(40, 30);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    }
-    void TearDown() override
-    {
-        RtvoutWindow::setEndProgramHandler(nullptr);
-        RtvinWindow::setEndProgramHandler(nullptr);
-        resetWindowRegistry();
-        settle();
-    }
-
-    PromptsScope prompts;
-    QTemporaryDir dir;
-    MainWindow* main = nullptr;
-    int ended = 0;
-};
+class DesktopUseComparisonPlace : public ProgramTest {};
 
 std::string describe(const QRect& r)
 {
@@ -126,16 +68,8 @@ TEST_F(DesktopUseComparisonPlace, TheRelativeToxicityWindowTakesTheMainWindowsPl
 TEST_F(DesktopUseComparisonPlace, AStoppedRunCentresTheRelativeToxicityWindowWithItsFrame)
 {
     // The second line has two doses only: the silent fit refuses it.
-    const QString twoDoses = dir.filePath(u"Short.zem"_s);
-    QFile f(twoDoses);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("2,\"\",\"\",\"\",\"\",\"\"\r\n0,0,\"mg\",\"\",1,\"Dose\",\"LD\",\"\",0,\"0.05\",1,0\r\n4,7\r\n"
-            "\"T\",\"1\",\"2\",\"18\",\"20\",\"10.000\",\"1.00000000000T\","
-            "\"T\",\"2\",\"12\",\"8\",\"20\",\"60.000\",\"1.00695555006T\",\"\",\"\",\"\",\"\"\r\n");
-    f.close();
-
-    prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/comparison/LineA.zem")));
-    prompts->push(Reply::file(twoDoses));
+    prompts->push(Reply::file(comparisonFixture("LineA.zem")));
+    prompts->push(Reply::file(comparisonFixture("Short.zem")));
     prompts->push(Reply::cancel());
     click(main->findChild<QToolButton*>(u"CommandRelative"_s));
     auto* in = qobject_cast<RtvinWindow*>(existingWindow(u"rtvin"_s));
