@@ -9,8 +9,9 @@
 // 38.2, 61.7, 80.3, 93.1 % response, alpha 0.10. The expected answers and
 // rows were computed by tests/tools/probitfit_reference.py --typed, a
 // separate implementation of the fit and the calculators; its LD values of
-// this line are those checked in tests/statistics/linefit_test.cpp. The
-// line's doses at 1 % and 99 % are 0.3241 and 95.1116.
+// this line are those checked in tests/statistics/linefit_test.cpp (there
+// with the limits of alpha 0.05). The line's doses at 1 % and 99 % are
+// 0.3241 and 95.1116.
 
 #include "platform/grid.h"
 #include "results/outputwindow.h"
@@ -64,8 +65,8 @@ protected:
     QWidget* focused() const { return QApplication::focusWidget(); }
 
     // The calculator's tab chosen with the mouse, a click into its box, its
-    // whole text selected (a box selects it when it gets the focus; one that
-    // has it already by End, Shift+Home) and the keys typed over it.
+    // whole text selected by End, Shift+Home (a box that already has the
+    // focus keeps its cursor when clicked) and the keys typed over it.
     void typeInto(int tab, QLineEdit* box, const QString& keys)
     {
         QTabBar* tabs = child<QTabWidget>("SSTab2")->tabBar();
