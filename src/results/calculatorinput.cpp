@@ -36,6 +36,21 @@ bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
 
 bool calculatorKeyDropped(QChar c) { return numberKeyDropped(c, u",.\b\r"); }
 
+std::optional<double> inputNumber(const QString& text)
+{
+    const auto v = readNumber(text);
+    if (!v)
+        return std::nullopt;
+    return roundTo15(*v);
+}
+
+bool sameInputNumber(const QString& a, const QString& b)
+{
+    const auto x = inputNumber(a);
+    const auto y = inputNumber(b);
+    return x && y && *x == *y;
+}
+
 bool computeEnabledFor(const QString& text)
 {
     if (text.isEmpty())

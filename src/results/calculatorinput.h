@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <optional>
 
 namespace zem {
 
@@ -36,6 +37,17 @@ bool doseInRange(double dose, const ResponseDoseRange& range, double slope);
 // null character (a key that types nothing: arrows, Delete, Tab) is not
 // filtered.
 bool calculatorKeyDropped(QChar typed);
+
+// The number an input box holds, as the box writes it once it is left (its
+// plain text: 15 significant digits), so that an answer, the box and the
+// row added from them agree on one number. No value for an empty box or a
+// text that is no number.
+std::optional<double> inputNumber(const QString& text);
+
+// Whether two texts of an input box hold the same number, whatever their
+// form ("1.50", "1,5", "01.5" and "1.5" do); a text that is no number holds
+// none.
+bool sameInputNumber(const QString& a, const QString& b);
 
 // The "is" button of an input box is enabled when the box holds a number
 // other than 0.

@@ -874,6 +874,11 @@ void OutPutWindow::setLabel2(const QString& text)
 
 void OutPutWindow::Text3_Change()
 {
+    // The same number written otherwise (as the box tidies its text when it
+    // is left, or as the user retypes it) keeps its answer.
+    if (!m_text3Answered.isEmpty() && sameInputNumber(m_text3->text(), m_text3Answered))
+        return;
+    m_text3Answered.clear();
     setLabel5(QString());
     m_label6->clear();
     m_label19->clear();
@@ -885,6 +890,9 @@ void OutPutWindow::Text3_Change()
 
 void OutPutWindow::Text2_Change()
 {
+    if (!m_text2Answered.isEmpty() && sameInputNumber(m_text2->text(), m_text2Answered))
+        return;
+    m_text2Answered.clear();
     m_label3->setText(u"%"_s);
     setLabel2(QString());
     m_command1->setEnabled(computeEnabledFor(m_text2->text()));
@@ -892,7 +900,7 @@ void OutPutWindow::Text2_Change()
 
 void OutPutWindow::Command3_Click()
 {
-    const auto p = readNumber(m_text3->text());
+    const auto p = inputNumber(m_text3->text());
     if (!p)
         return;
     if (!percentInScale(*p)) {
@@ -912,6 +920,7 @@ void OutPutWindow::Command3_Click()
         m_label14->show();
         m_label18->show();
     }
+    m_text3Answered = m_text3->text();
     m_command3->setEnabled(false);
     if (m_command4->isEnabled())
         focusIfVisible(m_command4);
@@ -921,7 +930,7 @@ void OutPutWindow::Command4_Click()
 {
     const int row = m_grid2->rows();
     m_grid2->setRows(row + 1);
-    m_grid2->setTextMatrix(row, 0, plainText(readNumber(m_text3->text()).value_or(0)));
+    m_grid2->setTextMatrix(row, 0, plainText(inputNumber(m_text3->text()).value_or(0)));
     m_grid2->setTextMatrix(row, 2, m_label5->text());
     m_grid2->setTextMatrix(row, 3, m_label19->text());
     m_grid2->setTextMatrix(row, 4, m_label20->text());
@@ -939,7 +948,7 @@ void OutPutWindow::Command4_Click()
 
 void OutPutWindow::Command1_Click()
 {
-    const auto d = readNumber(m_text2->text());
+    const auto d = inputNumber(m_text2->text());
     if (!d)
         return;
     const FittedLine& line = shared().fittedLine;
@@ -957,6 +966,7 @@ void OutPutWindow::Command1_Click()
     }
     setLabel2(plainText(r.percent));
     m_label3->setText(formatPattern(r.percent, u"0.000"_s) + u" %"_s);
+    m_text2Answered = m_text2->text();
     m_command1->setEnabled(false);
     if (m_command2->isEnabled())
         focusIfVisible(m_command2);
@@ -966,7 +976,7 @@ void OutPutWindow::Command1_Click()
 
 void OutPutWindow::Command2_Click()
 {
-    const auto dose = readNumber(m_text2->text());
+    const auto dose = inputNumber(m_text2->text());
     const auto percent = readNumber(m_label2->text());
     if (!dose || !percent)
         return;

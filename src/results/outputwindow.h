@@ -214,6 +214,12 @@ private:
     QLabel* m_picture13 = nullptr;
     QLabel* m_picture14 = nullptr;
 
+    // The text of the box whose number the shown answer belongs to; empty
+    // while a calculator shows no answer. The answer stays while its box
+    // holds that number, in whatever form.
+    QString m_text2Answered;
+    QString m_text3Answered;
+
     int m_backRequested = 0;
     bool m_unloaded = false;
     bool m_arranging = false;

@@ -1,5 +1,6 @@
 // The checks of the results window's two calculators.
 
+#include "platform/numbertext.h"
 #include "results/calculatorinput.h"
 #include "shared/records.h"
 #include "support/qtprint.h"
@@ -121,4 +122,31 @@ TEST(CalculatorInput, LeftBoxIsNormalised)
     EXPECT_EQ(out, QString());
     EXPECT_FALSE(normalisedInput(QStringLiteral("."), &out));
     EXPECT_FALSE(normalisedInput(QStringLiteral("1,2,3"), &out));
+}
+
+// A box's answer stays while the box holds its number: a typed text and the
+// text the box is given when left must hold the same number, also where the
+// typed text has more digits than the tidied one keeps (a number is taken
+// to the 15 significant digits its text keeps).
+TEST(CalculatorInput, TypedTextAndItsTidiedTextHoldOneNumber)
+{
+    for (const char* typed : {"1.50", "1,5", "05", ".5", "2.", "050.", "1000000000000000", "0.0000001",
+                              "000.00000010", "1.23456789012345678", "99999999999999999", "12345678901234.56789",
+                              "0.000012345678901234567", "1E+300", "2.5E-06"}) {
+        QString tidied;
+        ASSERT_TRUE(normalisedInput(QString::fromLatin1(typed), &tidied)) << typed;
+        EXPECT_TRUE(sameInputNumber(QString::fromLatin1(typed), tidied)) << typed << " / " << tidied.toStdString();
+        ASSERT_TRUE(inputNumber(QString::fromLatin1(typed)).has_value());
+        EXPECT_EQ(*inputNumber(QString::fromLatin1(typed)), *readNumber(tidied)) << typed;
+    }
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    for (const Pair p : {Pair{"5", "5.00", true}, Pair{"1.5", "1.51", false}, Pair{"5", "50", false},
+                         Pair{"1E+15", "1000000000000001", true},
+                         Pair{"1E+14", "100000000000001", false}, Pair{".", ".", false}, Pair{"", "", false},
+                         Pair{"5", "", false}, Pair{"0", "0.0", true}})
+        EXPECT_EQ(sameInputNumber(QString::fromLatin1(p.a), QString::fromLatin1(p.b)), p.same) << p.a << " / " << p.b;
 }

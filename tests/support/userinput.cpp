@@ -57,6 +57,20 @@ void mouseOnCell(const Grid& grid, int row, int col, Mouse action)
     }
 }
 
+void clickWhereDrawn(const QWidget& target) { clickWhereDrawn(target, target.rect().center()); }
+
+void clickWhereDrawn(const QWidget& target, QPoint at)
+{
+    QWidget* top = target.window();
+    const QPoint onWindow = target.mapTo(top, at);
+    QWidget* hit = top->childAt(onWindow);
+    if (!hit)
+        hit = top;
+    EXPECT_TRUE(hit == &target || target.isAncestorOf(hit))
+        << target.objectName().toStdString() << " is not on top where it is drawn";
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(top, onWindow));
+}
+
 QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part)
 {
     QStyleOptionSlider opt;

@@ -31,6 +31,12 @@ enum class Mouse { Press, Release, Click, DoubleClick };
 // where it is drawn.
 void mouseOnCell(const Grid& grid, int row, int col, Mouse action);
 
+// Clicks the left button where `target` is drawn (its centre, or `at` in
+// its coordinates), on whatever widget of its window is on top there, and
+// expects that to be the target or one of its children.
+void clickWhereDrawn(const QWidget& target);
+void clickWhereDrawn(const QWidget& target, QPoint at);
+
 // A scroll bar's part (an arrow, a page area, the slider) where the style
 // draws it, in the bar's coordinates.
 QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);

@@ -488,3 +488,36 @@ def calculator_expectations():
 if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "--cpp":
     cpp_expectations()
     calculator_expectations()
+
+
+# ---------------------------------------------------------------- typed calculator inputs
+def response_for_dose(L, dose):
+    """The response calculator: the percentage at a dose, or None when the
+    probit lies outside the percentage conversion."""
+    x = math.log10(dose * L["factor"])
+    Y = (L["slope"] * x + L["mean_y"]) - L["mean_x"] * L["slope"]
+    text = probit_to_percent(plain(Y))
+    return None if text == "out of scale" else num(text)
+
+
+def typed_calculator_expectations():
+    """The answers and added rows of the two calculators on the "common"
+    line (alpha 0.10, 50 individuals a dose) for the numbers typed in
+    several forms."""
+    L = fit(LINES["common"], 0)
+    for dose in (1.5, 5, 0.5, 2, 10, 1e-7, 1e15):
+        pct = response_for_dose(L, dose)
+        if pct is None:
+            print("dose %s: out of scale" % plain(dose))
+            continue
+        lo, up = limits(L, math.log10(dose * L["factor"]))
+        print("dose %s: shown %r, row %r %r %r %r" % (plain(dose), pattern(pct, 3) + " %", pattern(pct, 2),
+                                                        plain(dose), plain(lo), plain(up)))
+    for pct in (50, 90, 25, 5.5):
+        dose, lo, up = dose_for_response(L, pct)
+        print("percent %s: shown %r, row %r %r %r %r" % (plain(pct), plain(dose) + " mg", plain(pct), plain(dose),
+                                                           plain(lo), plain(up)))
+
+
+if __name__ == "__main__" and len(__import__("sys").argv) > 1 and __import__("sys").argv[1] == "--typed":
+    typed_calculator_expectations()

@@ -31,6 +31,7 @@
 #include "statistics/statisticswindows.h"
 #include "support/qtprint.h"
 #include "support/scriptedprompts.h"
+#include "support/userinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -351,7 +352,10 @@ TEST_F(CalculateTest, DosesDownTo1E50AreScaledWithoutOverflow)
 // double, and its other end, 10^-454, below one. The responses worked out by
 // hand as 100 * Phi(slope * (log10(dose) - 10)):
 //   dose 1: 48.0006 % rising, 51.9994 % falling; 1E+10: 50 %;
-//   1E+14: 50.8000 % rising, 49.2000 % falling.
+//   1E+14: 50.8000 % rising, 49.2000 % falling; 1E+15: 51 % rising, 49 %
+//   falling; 1E-07: 46.6038 % rising, 53.3962 % falling.
+// Doses from 1E+15 up and below 1E-05 are written in exponent form once the
+// box is left; their answers and rows stay those of the typed number.
 // The fit works with probits of four decimals, which moves its slope by
 // 0.2 % and these responses by less than 0.01.
 TEST_F(CalculateTest, ResponseCalculatorAnswersOnAVeryFlatLine)
@@ -361,11 +365,13 @@ TEST_F(CalculateTest, ResponseCalculatorAnswersOnAVeryFlatLine)
         std::vector<Entry> entries;
         double percentAtDose1;
         double percentAtDose1E14;
+        double percentAtDose1E15;
+        double percentAtDose1Em7;
     } lines[] = {
         {"rising", {{"100000", "1000", "490"}, {"10000000000", "1000", "500"}, {"1000000000000000", "1000", "510"}},
-         48.0006, 50.8000},
+         48.0006, 50.8000, 51, 46.6038},
         {"falling", {{"100000", "1000", "510"}, {"10000000000", "1000", "500"}, {"1000000000000000", "1000", "490"}},
-         51.9994, 49.2000},
+         51.9994, 49.2000, 49, 53.3962},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.what);
@@ -394,12 +400,25 @@ TEST_F(CalculateTest, ResponseCalculatorAnswersOnAVeryFlatLine)
 
         const struct {
             const char* dose;
+            const char* tidied; // the box's text once left
             double percent;
-        } doses[] = {{"10000000000", 50}, {"1", line.percentAtDose1}, {"100000000000000", line.percentAtDose1E14}};
+        } doses[] = {{"10000000000", "10000000000", 50},
+                     {"1", "1", line.percentAtDose1},
+                     {"100000000000000", "100000000000000", line.percentAtDose1E14},
+                     {"1000000000000000", "1E+15", line.percentAtDose1E15},
+                     {"1000000000000000.0", "1E+15", line.percentAtDose1E15},
+                     {"0.0000001", "1E-07", line.percentAtDose1Em7},
+                     {"000.00000010", "1E-07", line.percentAtDose1Em7}};
+        auto* add = w->findChild<QPushButton*>(u"Command2"_s);
         for (const auto& d : doses) {
             SCOPED_TRACE(d.dose);
-            QTest::mouseClick(box, Qt::LeftButton);
-            QApplication::processEvents(); // the box selects its text on focus
+            // Into the box (which keeps the focus after a row was added), its
+            // text selected and typed over.
+            test::clickWhereDrawn(*box);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
             QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.dose));
             ASSERT_EQ(box->text(), QString::fromLatin1(d.dose));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -409,7 +428,20 @@ TEST_F(CalculateTest, ResponseCalculatorAnswersOnAVeryFlatLine)
             const std::optional<double> percent = readNumber(shown.chopped(2));
             ASSERT_TRUE(percent.has_value()) << shown.toStdString();
             EXPECT_NEAR(*percent, d.percent, 0.01);
-            EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>(u"Command2"_s));
+            EXPECT_EQ(box->text(), QString::fromLatin1(d.tidied));
+            EXPECT_EQ(QApplication::focusWidget(), add);
+
+            // Added to the list: the row holds the dose as the box shows it
+            // and the percentage to two decimals.
+            Grid* list = w->grid2();
+            const int rows = list->rows();
+            ASSERT_TRUE(add->isEnabled());
+            test::clickWhereDrawn(*add);
+            ASSERT_EQ(list->rows(), rows + 1);
+            EXPECT_EQ(list->textMatrix(rows, 2), QString::fromLatin1(d.tidied));
+            const std::optional<double> listed = readNumber(list->textMatrix(rows, 0));
+            ASSERT_TRUE(listed.has_value());
+            EXPECT_NEAR(*listed, d.percent, 0.015);
         }
     }
 }
