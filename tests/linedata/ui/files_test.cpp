@@ -640,11 +640,15 @@ TEST_F(FileCommands, PendingEntryQuestion)
 
 TEST_F(FileCommands, AFailedSaveLeavesTheEarlierFileAndTheLine)
 {
-    // A name so long that no temporary file can be made beside it: the
-    // write fails before the earlier file is touched.
-    const QString file = path(QString(248, u'n') + u".zem"_s);
+    // A folder that has become read-only: the write fails before the
+    // earlier file is touched.
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    const QString file = fs.filePath(u"line.zem"_s);
     const QByteArray before = "the earlier file";
     writeBytes(file, before);
+    ASSERT_TRUE(fs.makeReadOnly());
     changedLine();
     main->FilePath = file;
     const QStringList sheet = snapshot(grid1(), main->DefaultCellBackColor);
@@ -652,8 +656,7 @@ TEST_F(FileCommands, AFailedSaveLeavesTheEarlierFileAndTheLine)
     main->EndAfterSave = 1;
     main->CommandSave_Click();
     ASSERT_EQ(prompts->shown().size(), 1u);
-    EXPECT_TRUE(lastShownText().startsWith(kSaveError)) << lastShownText().toStdString();
-    EXPECT_GT(lastShownText().size(), kSaveError.size());
+    EXPECT_EQ(lastShownText(), kSaveError + u"Read-only file system"_s);
     EXPECT_EQ(readAll(file), before);
     EXPECT_EQ(snapshot(grid1(), main->DefaultCellBackColor), sheet);
     EXPECT_TRUE(shared().DataChanged);
