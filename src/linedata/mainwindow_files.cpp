@@ -11,6 +11,7 @@
 #include "linedata/linedatafile.h"
 #include "linedata/readerlimits.h"
 #include "linedata/savename.h"
+#include "linedata/savequestions.h"
 #include "linedata/version1file.h"
 #include "platform/grid.h"
 #include "platform/prompts.h"
@@ -367,23 +368,19 @@ void MainWindow::CommandSave_Click()
             }
             // The saved name ends with the data file's extension.
             request.fileName = withTypeExtension(request.fileName, kFileFilter, request.filterIndex);
+            // A name its folder cannot hold changes nothing: the dialog
+            // shows it again, to be shortened.
+            if (refuseTooLongName(this, request.fileName))
+                continue;
             FilePath = request.fileName;
             FileTitle = QFileInfo(FilePath).fileName();
             EntriesRefusedOnReading = 0;
-            if (fileNameTaken(FilePath)) {
-                const QString& quote = shared().appSettings.QuoteChar;
-                const Answer replace = prompts().messageWithDefault(
-                    this,
-                    u"File with the same name "_s + quote + FileTitle + quote
-                        + u" already exist.\nDo you want to replace the existing file?"_s,
-                    Buttons::YesNo, Icon::Critical, QString(), Answer::No);
-                if (replace != Answer::Yes) {
-                    FilePath.clear();
-                    FileTitle = u"New file"_s;
-                    EndAfterSave = 0;
-                    dose->setFocus();
-                    continue; // the dialog again, showing the name just chosen
-                }
+            if (!ConfirmOverwrite(this, FilePath)) {
+                FilePath.clear();
+                FileTitle = u"New file"_s;
+                EndAfterSave = 0;
+                dose->setFocus();
+                continue; // the dialog again, showing the name just chosen
             }
             setWindowTitle(u"Zem Line, "_s + FileTitle);
             break;

@@ -1,9 +1,13 @@
 #include "linedata/savename.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zem {
 
@@ -60,23 +64,37 @@ QString withTypeExtension(const QString& path, const QString& filter, int filter
     return path + extensions.first();
 }
 
-bool fileNameTaken(const QString& path)
+std::optional<QString> replacedFileName(const QString& path)
 {
     const QFileInfo chosen(path);
     const QString name = chosen.fileName();
     if (name.isEmpty())
-        return false;
-    if (chosen.exists())
-        return true;
-    // On a file system that tells letter cases apart, a name that differs
-    // only in case is still the same name to the user.
-    const QDir folder = chosen.absoluteDir();
-    const QStringList entries =
-        folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return std::nullopt;
+    // What the file system finds under the name, following a link.
+    struct stat found {};
+    if (::stat(QFile::encodeName(path).constData(), &found) != 0 || S_ISDIR(found.st_mode))
+        return std::nullopt;
+    // Its name as the folder holds it: the name itself, or, in a folder
+    // that does not tell letter cases apart, the one that differs in case.
+    const QStringList entries = chosen.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                               | QDir::NoDotAndDotDot);
+    if (entries.contains(name))
+        return name;
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            return entry;
+    return name;
+}
+
+std::optional<NameLength> nameTooLong(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const QByteArray name = QFile::encodeName(chosen.fileName());
+    errno = 0;
+    const long limit = ::pathconf(QFile::encodeName(chosen.absolutePath()).constData(), _PC_NAME_MAX);
+    if (limit < 0 || name.size() <= limit)
+        return std::nullopt;
+    return NameLength{name.size(), limit};
 }
 
 } // namespace zem

@@ -1,9 +1,10 @@
 #pragma once
 // Plain rules of the save dialogs that need no window: the file name
-// proposed for a new line, the extension a typed name receives, and whether
-// a chosen name is already taken.
+// proposed for a new line, the extension a typed name receives, whether a
+// chosen name fits its folder, and which file a save under it replaces.
 
 #include <QString>
+#include <optional>
 
 namespace zem {
 
@@ -24,10 +25,24 @@ QString proposedFileName(const QString& treatmentName);
 // type without an extension of its own ("*.*") adds nothing.
 QString withTypeExtension(const QString& path, const QString& filter, int filterIndex = 1);
 
-// Whether the folder of `path` already holds an entry whose name is the
-// chosen one, compared without regard to letter case, whatever extension
-// (or none) the name has. The overwrite question is asked whenever this
-// holds.
-bool fileNameTaken(const QString& path);
+// The name of the file that a save to `path` replaces, as the folder holds
+// it; nullopt when the save makes a new file. The write replaces exactly
+// the entry the file system finds under that name: on a file system that
+// tells letter cases apart "TWIN.zem" leaves "Twin.zem" alone, while on one
+// that does not it replaces "Twin.zem", and that is the name given. A
+// symbolic link counts as the file it names (that file is written); a
+// folder of that name is never replaced.
+std::optional<QString> replacedFileName(const QString& path);
+
+// A chosen name that is longer than its folder takes, in bytes of the file
+// system's encoding: the name's length and the folder's limit.
+struct NameLength {
+    qint64 bytes = 0;
+    qint64 limit = 0;
+};
+
+// The length of the name of `path` against the limit of its folder; nullopt
+// when the name fits (or the folder is not there to ask).
+std::optional<NameLength> nameTooLong(const QString& path);
 
 } // namespace zem

@@ -1,6 +1,7 @@
 #include "results/exportsave.h"
 
 #include "linedata/savename.h"
+#include "linedata/savequestions.h"
 #include "platform/prompts.h"
 #include "platform/savefile.h"
 #include "shared/records.h"
@@ -25,22 +26,11 @@ std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle,
         chosen.path = withTypeExtension(request.fileName, filter, request.filterIndex);
         chosen.title = QFileInfo(chosen.path).fileName();
         chosen.folder = chosen.path.left(chosen.path.size() - chosen.title.size());
-        if (ConfirmOverwrite(parent, chosen))
+        if (refuseTooLongName(parent, chosen.path))
+            continue;
+        if (ConfirmOverwrite(parent, chosen.path))
             return chosen;
     }
-}
-
-bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen)
-{
-    if (!fileNameTaken(chosen.path))
-        return true;
-    const QString& quote = shared().appSettings.QuoteChar;
-    const Answer replace = prompts().messageWithDefault(
-        parent,
-        u"File with the same name "_s + quote + chosen.title + quote
-            + u" already exist.\nDo you want to replace the existing file?"_s,
-        Buttons::YesNo, Icon::Critical, QString(), Answer::No);
-    return replace == Answer::Yes;
 }
 
 std::optional<QString> AskPdfPath(QWidget* parent)

@@ -21,17 +21,12 @@ struct SavePath {
 
 // The save dialog with `dialogTitle` and `filter` (the program's
 // "Description (*.x)|*.x" form), no name proposed. A name that does not end
-// with the filter's extension gets it (withTypeExtension). When the final
-// name is taken, ConfirmOverwrite asks; No opens the dialog again with an
-// empty name.
+// with the filter's extension gets it (withTypeExtension). A final name too
+// long for its folder is refused with a message, and the dialog opens again
+// with an empty name; when a save under the final name replaces a file,
+// ConfirmOverwrite asks, and No opens the dialog again the same way.
 // nullopt when the user cancels the dialog (nothing shown, nothing written).
 std::optional<SavePath> AskSavePath(QWidget* parent, const QString& dialogTitle, const QString& filter);
-
-// The overwrite question for a chosen file: asked when its folder already
-// holds an entry of that very name, letter case aside, whatever its
-// extension (Yes/No, stop icon, No the default). True when the save goes
-// on: no such entry, or Yes.
-bool ConfirmOverwrite(QWidget* parent, const SavePath& chosen);
 
 // The name of the PDF file that takes a Print press's pages where the
 // system has no printer: the save dialog "Print to PDF file" with the

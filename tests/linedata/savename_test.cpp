@@ -1,5 +1,6 @@
-// The name Save proposes for a new line, and when a chosen name counts as
-// taken (the program's own overwrite question).
+// The name Save proposes for a new line, which file a save under a chosen
+// name replaces (the program's own overwrite question), and whether the
+// name fits its folder.
 
 #include "linedata/savename.h"
 #include "support/qtprint.h"
@@ -8,9 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/statvfs.h>
 
 using namespace Qt::StringLiterals;
-using zem::fileNameTaken;
 using zem::proposedFileName;
 
 TEST(ProposedFileName, DropsEveryCharacterAFileNameCannotHold)
@@ -31,30 +33,74 @@ TEST(ProposedFileName, DropsEveryCharacterAFileNameCannotHold)
         EXPECT_EQ(proposedFileName(c.treatment), c.proposed) << c.treatment.toStdString();
 }
 
-TEST(FileNameTaken, SameNameInAnyLetterCaseWhateverItsExtension)
+// The file a save replaces is the one the folder finds under the final
+// name: on a folder that tells letter cases apart, another case is another
+// file; a link is the file it names; a folder of that name is no file.
+TEST(ReplacedFileName, TheEntryTheWriteReplaces)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
     for (const char* name : {"Line A.ZEM", "notes", "table.xls"}) {
-        QFile f(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        QFile f(d.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const QDir d(dir.path());
+    ASSERT_TRUE(d.mkdir(u"results.xls"_s));
+    ASSERT_TRUE(QFile::link(d.filePath(u"notes"_s), d.filePath(u"link.zem"_s)));
+    ASSERT_TRUE(QFile::link(d.filePath(u"gone"_s), d.filePath(u"dangling.zem"_s)));
+    // The folder's own view of letter cases, found independently: a folder
+    // that ignores them finds "LINE A.zem" too.
+    const bool foldsCase = QFile::exists(d.filePath(u"line a.zem"_s));
     const struct {
         const char* chosen;
-        bool taken;
+        std::optional<QString> replaced;
     } cases[] = {
-        {"Line A.ZEM", true},  // exactly
-        {"line a.zem", true},  // letter case only
-        {"NOTES", true},       // a name without an extension
-        {"Table.XLS", true},   // not a data file: asked all the same
-        {"Line A", false},     // another name: "Line A.ZEM" is not "Line A"
-        {"Line A.zem.bak", false},
-        {"notes.zem", false},
-        {"new.zem", false},
+        {"Line A.ZEM", u"Line A.ZEM"_s},
+        {"line a.zem", foldsCase ? std::optional(u"Line A.ZEM"_s) : std::nullopt},
+        {"NOTES", foldsCase ? std::optional(u"notes"_s) : std::nullopt},
+        {"notes", u"notes"_s},
+        {"table.xls", u"table.xls"_s},
+        {"link.zem", u"link.zem"_s},     // the file it names is written
+        {"dangling.zem", std::nullopt},  // a new file at the place it names
+        {"results.xls", std::nullopt},   // a folder is never replaced
+        {"Line A", std::nullopt},
+        {"Line A.zem.bak", std::nullopt},
+        {"new.zem", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fileNameTaken(d.filePath(QString::fromUtf8(c.chosen))), c.taken) << c.chosen;
+        EXPECT_EQ(zem::replacedFileName(d.filePath(QString::fromUtf8(c.chosen))), c.replaced) << c.chosen;
+}
+
+// A name is measured in bytes of the file system's encoding against the
+// folder's own limit (read here from the file system's statistics).
+TEST(NameTooLong, BytesAgainstTheFoldersLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct statvfs st {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &st), 0);
+    const qint64 limit = static_cast<qint64>(st.f_namemax);
+    const QString cyrillic(limit / 2, QChar(0x0416)); // two bytes each in UTF-8
+    const struct {
+        QString name;
+        qint64 bytes; // 0: fits
+    } cases[] = {
+        {QString(limit, u'n'), 0},
+        {QString(limit + 1, u'n'), limit + 1},
+        {cyrillic, 0},
+        {cyrillic + u"ab"_s, 2 * (limit / 2) + 2},
+        {u"short.zem"_s, 0},
+    };
+    for (const auto& c : cases) {
+        const auto result = zem::nameTooLong(QDir(dir.path()).filePath(c.name));
+        if (c.bytes == 0) {
+            EXPECT_FALSE(result.has_value()) << c.name.size();
+        } else {
+            ASSERT_TRUE(result.has_value()) << c.name.size();
+            EXPECT_EQ(result->bytes, c.bytes);
+            EXPECT_EQ(result->limit, limit);
+        }
+    }
 }
 
 // A saved name ends with the extension of the dialog's file type, unless it

@@ -7,11 +7,16 @@
 #include "support/qtprint.h"
 #include "support/smallfilesystem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace zem;
+using namespace Qt::StringLiterals;
 using zem::test::SmallFileSystem;
 
 namespace {
@@ -39,6 +44,136 @@ TEST(AtomicWrite, ReplacesTheFileOrLeavesTheEarlierOne)
     const auto error = writeFileAtomically(dir.filePath(QStringLiteral("no such folder/b.zem")), "x");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, QStringLiteral("No such file or directory"));
+}
+
+// Names that fill the folder's limit (255 bytes on both file systems):
+// whatever the program wrote once, it writes again, and again, with nothing
+// left beside it.
+TEST(AtomicWrite, ANameThatFillsTheFoldersLimitIsSavedOverAgain)
+{
+    SmallFileSystem fs;
+    const bool mounted = fs.mount(1024 * 1024);
+    QTemporaryDir dir;
+    const QString cyrillic(125, QChar(0x0436)); // 250 bytes
+    for (const QString& folder : {mounted ? fs.path() : QString(), dir.path()}) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString& name : QStringList{QString(251, u'n') + u".zem"_s, cyrillic + u".zem"_s,
+                                               QString(255, u'b')}) {
+            SCOPED_TRACE(QString(folder + u' ' + QString::number(QFile::encodeName(name).size())).toStdString());
+            QTemporaryDir inside(folder + u"/XXXXXX"_s);
+            ASSERT_TRUE(inside.isValid());
+            const QString path = inside.filePath(name);
+            for (const char* bytes : {"first", "second", "third"}) {
+                ASSERT_EQ(writeFileAtomically(path, bytes), std::nullopt);
+                EXPECT_EQ(readAll(path), QByteArray(bytes));
+            }
+            EXPECT_EQ(QDir(inside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{name});
+        }
+    }
+}
+
+// What a save replaces: the earlier file keeps its permissions, a link
+// keeps pointing at the file it names (which takes the bytes), and a folder
+// is never replaced. While the bytes are being written the folder shows
+// nothing new, so a save cut short leaves nothing behind.
+TEST(AtomicWrite, PermissionsLinksAndFolders)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"line.zem"_s);
+    writeBytes(path, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        SaveFile file(path);
+        ASSERT_EQ(openSaveFile(file), std::nullopt);
+        ASSERT_EQ(file.write("new"), 3);
+        ASSERT_TRUE(file.flush());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"line.zem"_s});
+        ASSERT_EQ(commitSaveFile(file), std::nullopt);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+
+    const QString link = dir.filePath(u"link.zem"_s);
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_EQ(writeFileAtomically(link, "through the link"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(path), QByteArray("through the link"));
+
+    // A file never committed leaves nothing.
+    {
+        SaveFile file(dir.filePath(u"dropped.zem"_s));
+        ASSERT_EQ(openSaveFile(file), std::nullopt);
+        file.write("x");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.zem"_s));
+    EXPECT_EQ(writeFileAtomically(dir.filePath(u"folder.zem"_s), "x"), u"Is a directory"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"folder.zem"_s, u"line.zem"_s, u"link.zem"_s}));
+}
+
+// The folder is synced around the rename: before it, while the earlier file
+// is whole and a sync that fails fails the save; after it, so that the new
+// name survives a crash of the machine. A failing sync after the rename
+// finds the earlier file already replaced by the complete new one: the save
+// stands.
+struct FolderSyncSeen {
+    QByteArray target;  // what the target held at the sync
+    QStringList entries;
+};
+std::vector<FolderSyncSeen> g_syncs;
+QString g_syncTarget;
+int g_failingSync = -1; // the number of the sync that fails, counting from 0
+
+int recordingSync(int folder)
+{
+    const int number = static_cast<int>(g_syncs.size());
+    g_syncs.push_back({readAll(g_syncTarget),
+                       QDir(QFileInfo(g_syncTarget).path()).entryList(QDir::Files | QDir::Hidden)});
+    if (number == g_failingSync) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(folder);
+}
+
+TEST(AtomicWrite, TheFolderIsSyncedAroundTheRename)
+{
+    QTemporaryDir dir;
+    g_syncTarget = dir.filePath(u"line.zem"_s);
+    writeBytes(g_syncTarget, "earlier");
+    const FolderSync previous = replaceFolderSync(&recordingSync);
+    const struct {
+        int failing;
+        std::optional<QString> error;
+        QByteArray after;
+    } cases[] = {
+        {-1, std::nullopt, "new"},
+        {0, u"Input/output error"_s, "earlier"}, // the earlier file stays
+        {1, std::nullopt, "new"},                 // already replaced: saved
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        writeBytes(g_syncTarget, "earlier");
+        g_syncs.clear();
+        g_failingSync = c.failing;
+        EXPECT_EQ(writeFileAtomically(g_syncTarget, "new"), c.error);
+        EXPECT_EQ(readAll(g_syncTarget), c.after);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"line.zem"_s});
+        ASSERT_EQ(g_syncs.size(), c.failing == 0 ? 1u : 2u);
+        // The first sync: the earlier file whole, the new one beside it
+        // under a short name of its own.
+        EXPECT_EQ(g_syncs[0].target, QByteArray("earlier"));
+        ASSERT_EQ(g_syncs[0].entries.size(), 2);
+        if (c.failing != 0) {
+            EXPECT_EQ(g_syncs[1].target, QByteArray("new"));
+            EXPECT_EQ(g_syncs[1].entries, QStringList{u"line.zem"_s});
+        }
+    }
+    replaceFolderSync(previous);
 }
 
 // A full disk: whether the new bytes stay in the write buffer until the end

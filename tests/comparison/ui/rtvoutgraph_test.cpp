@@ -370,12 +370,12 @@ TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
 
     // An existing name: the overwrite question; No asks again, Cancel ends.
     prompts->clear();
-    prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
+    prompts->push(test::Reply::file(dir.filePath(u"table"_s)));
     prompts->pushAnswer(Answer::No);
     prompts->push(test::Reply::cancel());
     prompts->push(test::Reply::cancel());
     w->findChild<QToolButton*>(u"Command5"_s)->click();
-    EXPECT_EQ(prompts->messages(), QStringList{u"File with the same name \"TABLE.xls\" already exist.\n"
+    EXPECT_EQ(prompts->messages(), QStringList{u"File with the same name \"table.xls\" already exist.\n"
                                                u"Do you want to replace the existing file?"_s});
     // The table's dialog twice, then the bitmap's (cancelling the first
     // save does not skip the second).
@@ -385,6 +385,16 @@ TEST_F(RtvoutGraphTest, TableCopiedAndSavedAsTextAndTheChartAsABitmap)
             titles << shown.text;
     EXPECT_EQ(titles, (QStringList{u"Save results as spreadsheet"_s, u"Save results as spreadsheet"_s,
                                    u"Save chart as bmp file"_s}));
+
+    // Another letter case is another file in this folder: written beside
+    // it, nothing asked.
+    prompts->clear();
+    prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
+    prompts->push(test::Reply::file(dir.filePath(u"Chart"_s)));
+    w->findChild<QToolButton*>(u"Command5"_s)->click();
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"Chart.bmp"_s, u"TABLE.xls"_s, u"chart.bmp"_s, u"table.xls"_s}));
 }
 
 // The table's text saved over an earlier export on a full disk: the

@@ -494,7 +494,7 @@ TEST_F(FileCommands, SaveProposesTheTreatmentNameAndGivesATypedNameTheDataFileEx
 // and left as they are), a name with another type's extension, and one that
 // ends with the data file's extension in capitals. Every saved line ends
 // with ".zem" (once), so the Open dialog lists it; the overwrite question
-// looks at that final name.
+// looks at the file that final name finds.
 TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
 {
     const struct {
@@ -505,6 +505,7 @@ TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
     } cases[] = {
         {u"Deltamethrin 2.5EC"_s, {}, u"Deltamethrin 2.5EC.zem"_s, {}},
         {u"Imidacloprid 0.5G"_s, {}, u"Imidacloprid 0.5G.zem"_s, {}},
+        {u"Bt 3.2WP"_s, {}, u"Bt 3.2WP.zem"_s, u"Bt 3.2WP.zem"_s},
         {u"Bt 3.2WP"_s, {}, u"Bt 3.2WP.zem"_s, u"BT 3.2wp.ZEM"_s},
         {u"Lambda-cyhalothrin 2.5CS"_s, {}, u"Lambda-cyhalothrin 2.5CS.zem"_s, u"Lambda-cyhalothrin 2.5CS"_s},
         {u"Fipronil"_s, u"notes.txt"_s, u"notes.txt.zem"_s, u"notes.txt"_s},
@@ -522,9 +523,9 @@ TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
         box("TextName")->setText(c.treatment);
         prompts->clear();
         prompts->push(Reply::file(in(c.typed.isEmpty() ? c.treatment : c.typed)));
-        // The question comes only for a file of the final name, in any
-        // letter case; Yes replaces it.
-        const bool taken = c.existing.compare(c.saved, Qt::CaseInsensitive) == 0;
+        // The question comes only for the file the save replaces, the one
+        // the folder finds under the final name; Yes replaces it.
+        const bool taken = !c.existing.isEmpty() && QFile::exists(in(c.saved));
         if (taken)
             prompts->pushAnswer(Answer::Yes);
         QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
@@ -534,7 +535,7 @@ TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
         EXPECT_EQ(prompts->shown().front().fileName, c.treatment);
         ASSERT_EQ(prompts->shown().size(), taken ? 2u : 1u);
         if (taken) {
-            EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \""_s + c.saved
+            EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \""_s + c.existing
                                                        + u"\" already exist.\nDo you want to replace the existing file?"_s);
         }
         EXPECT_EQ(main->FilePath, in(c.saved));
@@ -556,51 +557,152 @@ TEST_F(FileCommands, SavedNamesEndWithTheDataFileExtension)
     }
 }
 
-TEST_F(FileCommands, OverwriteQuestionForTheSameNameInAnyCase)
+// The overwrite question comes exactly when the save replaces a file, and
+// names that file. In a folder that tells letter cases apart (as this one
+// does) "TWIN" saved after "Twin" is a file of its own: nothing is asked and
+// nothing replaced. Pressed as the user presses Save.
+TEST_F(FileCommands, OverwriteQuestionOnlyForTheFileTheSaveReplaces)
 {
-    const QString existing = path(u"Line A.ZEM"_s);
-    writeBytes(existing, "old");
+    const auto saveAs = [&](const QString& typed, std::initializer_list<Answer> answers) {
+        prompts->clear();
+        prompts->push(Reply::file(path(typed)));
+        for (const Answer a : answers)
+            prompts->pushAnswer(a);
+        QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+    };
+    const auto question = [](const QString& name) -> QString {
+        return u"File with the same name \""_s + name + u"\" already exist.\nDo you want to replace the existing file?"_s;
+    };
+
     changedLine();
+    saveAs(u"Twin"_s, {});
+    ASSERT_TRUE(QFile::exists(path(u"Twin.zem"_s)));
+    ASSERT_FALSE(QFile::exists(path(u"TWIN.zem"_s))) << "this folder ignores letter case";
+    const QByteArray twin = readAll(path(u"Twin.zem"_s));
 
-    // Another letter case of an existing name: asked, and Yes writes.
-    prompts->push(Reply::file(path(u"line a.zem"_s)));
-    prompts->pushAnswer(Answer::Yes);
-    main->CommandSave_Click();
-    ASSERT_EQ(prompts->shown().size(), 2u);
-    EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \"line a.zem\" already exist.\n"_s
-                                           u"Do you want to replace the existing file?"_s);
-    EXPECT_FALSE(shared().DataChanged);
-    EXPECT_EQ(main->windowTitle(), u"Zem Line, line a.zem"_s);
-
-    // A name typed without an extension is asked about under its final
-    // name, the one that is taken.
+    // Another letter case: a new file beside it, nothing asked.
     main->ClearDataSheet();
     changedLine();
-    prompts->clear();
-    prompts->push(Reply::file(path(u"LINE A"_s)));
-    prompts->pushAnswer(Answer::Yes);
-    main->CommandSave_Click();
-    ASSERT_EQ(prompts->shown().size(), 2u);
-    EXPECT_EQ(prompts->shown().at(1).text, u"File with the same name \"LINE A.zem\" already exist.\n"_s
-                                           u"Do you want to replace the existing file?"_s);
+    accept(u"40"_s, u"15"_s, u"5"_s);
+    saveAs(u"TWIN"_s, {});
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(main->windowTitle(), u"Zem Line, TWIN.zem"_s);
     EXPECT_FALSE(shared().DataChanged);
-
-    // No and then Cancel: no file, the line stays unsaved. "NOTES.TXT" is
-    // "NOTES.TXT.zem", taken in another letter case.
+    EXPECT_EQ(readAll(path(u"Twin.zem"_s)), twin);
+    EXPECT_TRUE(readAll(path(u"TWIN.zem"_s)).contains("\"40\""));
+    // An extension typed in capitals is kept as typed: "Twin.ZEM" is a name
+    // of its own too.
     main->ClearDataSheet();
     changedLine();
-    writeBytes(path(u"notes.txt.ZEM"_s), "mine");
+    saveAs(u"Twin.ZEM"_s, {});
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(main->FileTitle, u"Twin.ZEM"_s);
+    EXPECT_EQ(readAll(path(u"Twin.zem"_s)), twin);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"TWIN.zem"_s, u"Twin.ZEM"_s, u"Twin.zem"_s}));
+
+    // The very name: asked, naming it; Yes replaces it.
+    main->ClearDataSheet();
+    changedLine();
+    accept(u"50"_s, u"18"_s, u"2"_s);
+    saveAs(u"TWIN"_s, {Answer::Yes});
+    ASSERT_EQ(prompts->shown().size(), 2u);
+    EXPECT_EQ(prompts->shown().at(1).text, question(u"TWIN.zem"_s));
+    EXPECT_TRUE(readAll(path(u"TWIN.zem"_s)).contains("\"50\""));
+    EXPECT_EQ(readAll(path(u"Twin.zem"_s)), twin);
+    EXPECT_FALSE(shared().DataChanged);
+
+    // No and then Cancel: nothing written, the line stays unsaved.
+    // "notes.txt" is "notes.txt.zem", the file that is there.
+    main->ClearDataSheet();
+    changedLine();
+    writeBytes(path(u"notes.txt.zem"_s), "mine");
     prompts->clear();
-    prompts->push(Reply::file(path(u"NOTES.TXT"_s)));
+    prompts->push(Reply::file(path(u"notes.txt"_s)));
     prompts->pushAnswer(Answer::No);
     prompts->push(Reply::cancel());
-    main->CommandSave_Click();
-    EXPECT_EQ(prompts->shown().size(), 3u);
+    QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+    ASSERT_EQ(prompts->shown().size(), 3u);
+    EXPECT_EQ(prompts->shown().at(1).text, question(u"notes.txt.zem"_s));
     EXPECT_TRUE(main->FilePath.isEmpty());
     EXPECT_EQ(main->FileTitle, u"New file"_s);
     EXPECT_TRUE(shared().DataChanged);
     EXPECT_TRUE(saveEnabled());
-    EXPECT_EQ(readAll(path(u"notes.txt.ZEM"_s)), QByteArray("mine"));
+    EXPECT_EQ(readAll(path(u"notes.txt.zem"_s)), QByteArray("mine"));
+}
+
+// A name as long as the folder takes (255 bytes here, with the extension),
+// in Latin and in Cyrillic letters: saved, and saved over again and again,
+// from the line that made it and from the file opened anew. One byte more
+// is refused in the save dialog with a message, and the dialog asks again
+// on the name as it was chosen. On a tmpfs and on this machine's temporary
+// folder.
+TEST_F(FileCommands, ANameAsLongAsTheFolderTakesIsSavedOverAgain)
+{
+    test::SmallFileSystem fs;
+    QStringList folders{dir.path()};
+    if (fs.mount(4 * 1024 * 1024))
+        folders << fs.path();
+    const struct {
+        QString tooLong; // typed first: one byte too many with ".zem"
+        QString fits;    // typed then
+    } cases[] = {
+        {QString(252, u'n'), QString(251, u'n')},
+        {QString(126, QChar(0x0436)), QString(125, QChar(0x0436)) + u"a"_s},
+    };
+    for (const QString& folder : folders) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString(folder + u" "_s + c.fits.left(1)).toStdString());
+            QTemporaryDir inside(folder + u"/XXXXXX"_s);
+            ASSERT_TRUE(inside.isValid());
+            const QString tooLong = inside.filePath(c.tooLong);
+            const QString file = inside.filePath(c.fits + u".zem"_s);
+            ASSERT_EQ(QFile::encodeName(c.fits + u".zem"_s).size(), 255);
+
+            main->ClearDataSheet();
+            changedLine();
+            prompts->clear();
+            prompts->push(Reply::file(tooLong));
+            prompts->pushAnswer(Answer::Ok);
+            prompts->push(Reply::file(inside.filePath(c.fits)));
+            QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+            ASSERT_EQ(prompts->shown().size(), 3u);
+            const Shown& refusal = prompts->shown().at(1);
+            EXPECT_EQ(refusal.kind, Shown::Message);
+            EXPECT_EQ(refusal.text, u"This file name is too long for its folder: with its extension it takes "
+                                    u"256 bytes, and the folder holds names of at most 255 bytes.\n"
+                                    u"Please choose a shorter name."_s);
+            EXPECT_EQ(refusal.buttons, Buttons::Ok);
+            EXPECT_EQ(prompts->shown().at(2).kind, Shown::SaveFile);
+            EXPECT_EQ(prompts->shown().at(2).fileName, tooLong + u".zem"_s);
+            EXPECT_EQ(main->FilePath, file);
+            EXPECT_FALSE(shared().DataChanged);
+
+            // Saved over, twice, straight to its name.
+            for (const QString& dose : {u"40"_s, u"50"_s}) {
+                accept(dose, u"15"_s, u"5"_s);
+                prompts->clear();
+                QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+                EXPECT_TRUE(prompts->shown().empty()) << lastShownText().toStdString();
+                EXPECT_FALSE(shared().DataChanged);
+                EXPECT_TRUE(readAll(file).contains(u"\"%1\""_s.arg(dose).toUtf8()));
+            }
+
+            // Opened anew, changed and saved under its name.
+            prompts->clear();
+            prompts->push(Reply::file(file));
+            QTest::mouseClick(button("CommandOpen"), Qt::LeftButton);
+            ASSERT_EQ(main->FilePath, file);
+            accept(u"60"_s, u"19"_s, u"1"_s);
+            prompts->clear();
+            QTest::mouseClick(button("CommandSave"), Qt::LeftButton);
+            EXPECT_TRUE(prompts->shown().empty()) << lastShownText().toStdString();
+            EXPECT_FALSE(shared().DataChanged);
+            EXPECT_TRUE(readAll(file).contains("\"60\""));
+            EXPECT_EQ(QDir(inside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{c.fits + u".zem"_s});
+        }
+    }
 }
 
 TEST_F(FileCommands, PendingEntryQuestion)
@@ -640,11 +742,15 @@ TEST_F(FileCommands, PendingEntryQuestion)
 
 TEST_F(FileCommands, AFailedSaveLeavesTheEarlierFileAndTheLine)
 {
-    // A name so long that no temporary file can be made beside it: the
-    // write fails before the earlier file is touched.
-    const QString file = path(QString(248, u'n') + u".zem"_s);
+    // A folder that has become read-only: the write fails before the
+    // earlier file is touched.
+    test::SmallFileSystem fs;
+    if (!fs.mount(1024 * 1024))
+        GTEST_SKIP() << fs.error().toStdString();
+    const QString file = fs.filePath(u"line.zem"_s);
     const QByteArray before = "the earlier file";
     writeBytes(file, before);
+    ASSERT_TRUE(fs.makeReadOnly());
     changedLine();
     main->FilePath = file;
     const QStringList sheet = snapshot(grid1(), main->DefaultCellBackColor);
@@ -652,8 +758,7 @@ TEST_F(FileCommands, AFailedSaveLeavesTheEarlierFileAndTheLine)
     main->EndAfterSave = 1;
     main->CommandSave_Click();
     ASSERT_EQ(prompts->shown().size(), 1u);
-    EXPECT_TRUE(lastShownText().startsWith(kSaveError)) << lastShownText().toStdString();
-    EXPECT_GT(lastShownText().size(), kSaveError.size());
+    EXPECT_EQ(lastShownText(), kSaveError + u"Read-only file system"_s);
     EXPECT_EQ(readAll(file), before);
     EXPECT_EQ(snapshot(grid1(), main->DefaultCellBackColor), sheet);
     EXPECT_TRUE(shared().DataChanged);

@@ -275,7 +275,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
         askedWhilePrinting = dialog->isVisible() && !results->isEnabled() && QApplication::overrideCursor();
         return AskPdfPath(parent);
     });
-    const QString saved = QDir(folder.path()).filePath(u"Line.PDF"_s);
+    const QString saved = QDir(folder.path()).filePath(u"line.pdf"_s);
     {
         QFile f(saved);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -283,9 +283,9 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     }
     const QString pdf = QDir(folder.path()).filePath(u"copies.pdf"_s);
 
-    // "line" is "line.pdf", the earlier file's name in another letter case:
-    // the overwrite question (No the default); No asks again; a new name
-    // takes all five copies, tables first.
+    // "line" is "line.pdf", the earlier file's name: the overwrite question
+    // (No the default); No asks again; a new name takes all five copies,
+    // tables first.
     prompts->push(test::Reply::file(QDir(folder.path()).filePath(u"line"_s)));
     prompts->push(test::Reply::answer(Answer::No));
     prompts->push(test::Reply::file(pdf));
@@ -314,6 +314,16 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     EXPECT_TRUE(readFile(saved).startsWith("%PDF"));
     EXPECT_EQ(pageOrientations(saved), u"PL"_s);
 
+    // "LINE" is another file in this folder, which tells letter cases
+    // apart: written beside it, nothing asked.
+    prompts->clear();
+    openDialog();
+    prompts->push(test::Reply::file(QDir(folder.path()).filePath(u"LINE"_s)));
+    print(true, "1", false, "1");
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(pageOrientations(QDir(folder.path()).filePath(u"LINE.pdf"_s)), u"P"_s);
+    EXPECT_EQ(pageOrientations(saved), u"PL"_s);
+
     // Cancel writes nothing and asks nothing more for the other copies.
     prompts->clear();
     openDialog();
@@ -322,7 +332,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterOnePressWritesOnePdfAskedForOnce)
     print(true, "2", true, "2");
     EXPECT_EQ(prompts->shown().size(), 1u);
     EXPECT_FALSE(QFile::exists(cancelled));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(results->isEnabled());
 }

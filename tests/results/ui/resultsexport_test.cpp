@@ -208,22 +208,42 @@ TEST_F(ResultsExportTest, CancelEndsTheSaveSilently)
     EXPECT_TRUE(w->resultsText().isEmpty()); // nothing built
 }
 
-TEST_F(ResultsExportTest, OverwriteQuestionForAnyLetterCase)
+// The overwrite question of both saves of the "Save results into files"
+// button comes exactly when a save replaces a file, and names it. In a
+// folder that tells letter cases apart (as this one does), "TWIN" after
+// "Twin" is a file of its own.
+TEST_F(ResultsExportTest, OverwriteQuestionOnlyForTheFileTheSaveReplaces)
 {
     QTemporaryDir dir;
-    const QString existing = dir.filePath(u"Results.XLS"_s);
-    writeFile(existing, "old");
+    const auto press = [&](std::initializer_list<test::Reply> replies) {
+        prompts->clear();
+        for (const test::Reply& r : replies)
+            prompts->push(r);
+        QTest::mouseClick(w->findChild<QToolButton*>(u"Command5"_s), Qt::LeftButton);
+    };
+    const auto file = [&](const QString& name) { return test::Reply::file(dir.filePath(name)); };
+    press({file(u"Twin"_s), file(u"Twin"_s)});
+    ASSERT_FALSE(QFile::exists(dir.filePath(u"TWIN.xls"_s))) << "this folder ignores letter case";
+    writeFile(dir.filePath(u"Twin.xls"_s), "old table");
+    writeFile(dir.filePath(u"Twin.bmp"_s), "old chart");
 
-    // A name differing only in case is taken: the question comes; No opens
-    // the dialog again with no name; Cancel there ends the save.
-    prompts->push(test::Reply::file(dir.filePath(u"results.xls"_s)));
-    prompts->pushAnswer(Answer::No);
-    prompts->push(test::Reply::cancel());
-    w->SaveResultsAsSpreadsheet();
+    // Other letter cases: new files beside them, nothing asked.
+    press({file(u"TWIN"_s), file(u"twin.BMP"_s)});
+    EXPECT_TRUE(prompts->messages().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"TWIN.xls"_s, u"Twin.bmp"_s, u"Twin.xls"_s, u"twin.BMP"_s}));
+    EXPECT_EQ(readAll(dir.filePath(u"Twin.xls"_s)), "old table");
+    EXPECT_EQ(readAll(dir.filePath(u"Twin.bmp"_s)), "old chart");
+    EXPECT_EQ(readAll(dir.filePath(u"TWIN.xls"_s)), kWindowText.toUtf8());
+
+    // The very names: the tables' question, No, the dialog again with no
+    // name, Cancel; the chart's question, Yes, replaced.
+    press({file(u"Twin"_s), test::Reply::answer(Answer::No), test::Reply::cancel(), file(u"Twin.bmp"_s),
+           test::Reply::answer(Answer::Yes)});
     const auto& shown = prompts->shown();
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[1].kind, test::Shown::Message);
-    EXPECT_EQ(shown[1].text, kOverwrite.arg(u"results.xls"_s));
+    EXPECT_EQ(shown[1].text, kOverwrite.arg(u"Twin.xls"_s));
     EXPECT_EQ(shown[1].title, u"Zem Line"_s);
     EXPECT_EQ(shown[1].buttons, Buttons::YesNo);
     EXPECT_EQ(shown[1].icon, Icon::Critical);
@@ -231,18 +251,54 @@ TEST_F(ResultsExportTest, OverwriteQuestionForAnyLetterCase)
     EXPECT_EQ(shown[2].kind, test::Shown::SaveFile);
     EXPECT_EQ(shown[2].text, u"Save results as spreadsheet"_s);
     EXPECT_EQ(shown[2].fileName, QString());
-    EXPECT_EQ(prompts->messages().size(), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Results.XLS"_s});
-    EXPECT_EQ(readAll(existing), "old");
+    EXPECT_EQ(shown[4].text, kOverwrite.arg(u"Twin.bmp"_s));
+    EXPECT_EQ(readAll(dir.filePath(u"Twin.xls"_s)), "old table");
+    EXPECT_TRUE(readAll(dir.filePath(u"Twin.bmp"_s)).startsWith("BM"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
 
-    // Yes replaces the file with the text.
+// Names as long as the folder takes, through the button's two save
+// dialogs: one byte too many is refused with a message and the dialog asks
+// again; the name that fits is written, and written over again.
+TEST_F(ResultsExportTest, ANameTooLongForItsFolderIsRefusedAndOneThatFitsIsSavedOverAgain)
+{
+    QTemporaryDir dir;
+    const QString cyrillic(125, QChar(0x0436)); // 250 bytes
+    const QString tables = dir.filePath(QString(252, u't'));
+    const QString chart = dir.filePath(cyrillic + u"b"_s);
+    const QString tooLong = u"This file name is too long for its folder: with its extension it takes 256 bytes, "
+                            u"and the folder holds names of at most 255 bytes.\nPlease choose a shorter name."_s;
+    prompts->push(test::Reply::file(tables));
+    prompts->pushAnswer(Answer::Ok);
+    prompts->push(test::Reply::file(dir.filePath(QString(251, u't'))));
+    prompts->push(test::Reply::file(chart + u"c"_s));
+    prompts->pushAnswer(Answer::Ok);
+    prompts->push(test::Reply::file(chart));
+    QTest::mouseClick(w->findChild<QToolButton*>(u"Command5"_s), Qt::LeftButton);
+    EXPECT_EQ(prompts->messages(), (QStringList{tooLong, tooLong}));
+    ASSERT_EQ(prompts->shown().size(), 6u);
+    EXPECT_EQ(prompts->shown()[1].icon, Icon::Exclamation);
+    EXPECT_EQ(prompts->shown()[2].kind, test::Shown::SaveFile);
+    EXPECT_EQ(prompts->shown()[2].text, u"Save results as spreadsheet"_s);
+    EXPECT_EQ(prompts->shown()[5].text, u"Save chart as bmp file"_s);
+    const QString tablesFile = dir.filePath(QString(251, u't') + u".xls"_s);
+    const QString chartFile = chart + u".bmp"_s;
+    EXPECT_EQ(readAll(tablesFile), kWindowText.toUtf8());
+    EXPECT_TRUE(readAll(chartFile).startsWith("BM"));
+
+    // Both again over the files just written.
+    writeFile(tablesFile, "old");
+    writeFile(chartFile, "old");
     prompts->clear();
-    prompts->push(test::Reply::file(existing));
+    prompts->push(test::Reply::file(tablesFile));
     prompts->pushAnswer(Answer::Yes);
-    w->SaveResultsAsSpreadsheet();
-    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"Results.XLS"_s)});
-    EXPECT_EQ(readAll(existing), kWindowText.toUtf8());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Results.XLS"_s});
+    prompts->push(test::Reply::file(chartFile));
+    prompts->pushAnswer(Answer::Yes);
+    QTest::mouseClick(w->findChild<QToolButton*>(u"Command5"_s), Qt::LeftButton);
+    EXPECT_EQ(prompts->messages().size(), 2);
+    EXPECT_EQ(readAll(tablesFile), kWindowText.toUtf8());
+    EXPECT_TRUE(readAll(chartFile).startsWith("BM"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }
 
 TEST_F(ResultsExportTest, OverwriteQuestionWhateverTheExtension)
@@ -256,14 +312,14 @@ TEST_F(ResultsExportTest, OverwriteQuestionWhateverTheExtension)
     EXPECT_TRUE(prompts->messages().isEmpty());
     EXPECT_EQ(readAll(dir.filePath(u"table.xls"_s)), kWindowText.toUtf8());
 
-    // "TABLE" typed without an extension is "TABLE.xls", the file just
+    // "table" typed without an extension is "table.xls", the file just
     // written: the question names the final name.
     prompts->clear();
-    prompts->push(test::Reply::file(dir.filePath(u"TABLE"_s)));
+    prompts->push(test::Reply::file(dir.filePath(u"table"_s)));
     prompts->pushAnswer(Answer::No);
     prompts->push(test::Reply::cancel());
     w->SaveResultsAsSpreadsheet();
-    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"TABLE.xls"_s)});
+    EXPECT_EQ(prompts->messages(), QStringList{kOverwrite.arg(u"table.xls"_s)});
     EXPECT_EQ(readAll(dir.filePath(u"table"_s)), "old");
 
     // "TABLE.TXT" is "TABLE.TXT.xls": another type's extension is part of
