@@ -99,6 +99,10 @@ ChangeOptions::ChangeOptions(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     installDialogKeys(this, Command1, Command2);
+    // The labels belong to the line the dialog was opened on: when that line
+    // is cleared or replaced while it is open, the dialog closes without
+    // changing anything.
+    closeWithTheLine(this);
 }
 
 void ChangeOptions::showEvent(QShowEvent* event)

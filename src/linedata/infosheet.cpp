@@ -1,6 +1,7 @@
 #include "infosheet.h"
 #include "platform/desktop.h"
 
+#include "linedata/mainwindow.h"
 #include "platform/keyfilter.h"
 #include "platform/twips.h"
 #include "shared/records.h"
@@ -181,6 +182,10 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     setMinimumSize(twipsSize(kClientWidth, kClientHeight));
     resize(twipsSize(kClientWidth, kClientHeight));
     arrange();
+    // The texts belong to the line the sheet was opened on: when that line
+    // is cleared or replaced (an import that fails while the sheet is open),
+    // the sheet closes without storing them.
+    closeWithTheLine(this);
     // Opened centred over the window it belongs to (ownerLock places it).
 }
 

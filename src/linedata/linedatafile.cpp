@@ -1,5 +1,6 @@
 #include "linedatafile.h"
 
+#include "linedata/defaultsfile.h"
 #include "linedata/fieldsyntax.h"
 #include "linedata/readerlimits.h"
 #include "linedata/datasheet.h"
@@ -47,14 +48,52 @@ QByteArray lineDataFileBytes(const LineOptions& o, const StoredSheet& sheet, con
     return w.utf8();
 }
 
+StoredSheet sheetToStore(const LineOptions& options, StoredSheet sheet)
+{
+    if (sheet.entries.isEmpty() && sheet.rows == 2)
+        sheet.cols = dataSheetColumns(options.InputDataType);
+    return sheet;
+}
+
+QString lineDataFileProblem(const LineOptions& options, const StoredSheet& sheet, const InfoSheet&)
+{
+    // The options go back into the New Line dialog's controls.
+    const QString optionsProblem = lineOptionsProblem(options);
+    if (!optionsProblem.isEmpty())
+        return optionsProblem;
+    if (options.FactorChoice < -32768 || options.FactorChoice > 32767)
+        return QStringLiteral("Invalid property value: factor %1").arg(options.FactorChoice);
+    // The reader takes the counts as 16-bit numbers, and the sheet's columns
+    // must be those of its data type.
+    if (sheet.rows > 32767)
+        return QStringLiteral("The sheet is too large to be stored in a data file.");
+    if (sheet.rows < 2 || sheet.entries.size() != sheet.rows - 2)
+        return QStringLiteral("The sheet has %1 rows for %2 entries.").arg(sheet.rows).arg(sheet.entries.size());
+    if (sheet.cols != dataSheetColumns(options.InputDataType))
+        return QStringLiteral("The sheet has %1 columns where its input data type has %2.")
+            .arg(sheet.cols)
+            .arg(dataSheetColumns(options.InputDataType));
+    for (const QStringList& row : sheet.entries)
+        if (row.size() != sheet.cols)
+            return QStringLiteral("A row of the sheet has %1 cells where the sheet has %2 columns.")
+                .arg(row.size())
+                .arg(sheet.cols);
+    return QString();
+}
+
 std::optional<QString> writeLineDataFile(const QString& path, const LineOptions& options, const StoredSheet& sheet,
                                          const InfoSheet& info)
 {
-    // The reader takes the counts as 16-bit numbers.
-    if (sheet.rows < 2 || sheet.rows > 32767 || sheet.cols < 0 || sheet.cols > 32767
-        || sheet.entries.size() != sheet.rows - 2)
-        return QStringLiteral("The sheet is too large to be stored in a data file.");
-    return writeFileAtomically(path, lineDataFileBytes(options, sheet, info));
+    const StoredSheet stored = sheetToStore(options, sheet);
+    const QString problem = lineDataFileProblem(options, stored, info);
+    if (!problem.isEmpty())
+        return problem;
+    const QByteArray bytes = lineDataFileBytes(options, stored, info);
+    // The reader refuses a larger file (a pasted text of that size in the
+    // information sheet would make one).
+    if (bytes.size() > MaxLineFileBytes)
+        return QStringLiteral("The line is too large to be stored in a data file.");
+    return writeFileAtomically(path, bytes);
 }
 
 std::optional<QString> WriteLineDataFile(const QString& path, const LineOptions& options, const Grid& dataSheet,

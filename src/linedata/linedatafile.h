@@ -44,8 +44,22 @@ struct LineDataFile {
 // The file's text, byte for byte.
 QByteArray lineDataFileBytes(const LineOptions& options, const StoredSheet& sheet, const InfoSheet& info);
 
-// Writes the file atomically. Returns the error's text on failure; an
-// existing file is then left as it was.
+// The sheet as a line stores it. A sheet without entries is stored laid out
+// for the line's input data type, whatever columns it shows: a cleared
+// sheet (3 columns, no layout yet) reads back as the empty sheet of its
+// line. A sheet with entries is stored as it stands.
+StoredSheet sheetToStore(const LineOptions& options, StoredSheet sheet);
+
+// Why the reader would refuse a file of these values, or read back another
+// line from it: the reader's own checks on the options, the counts and the
+// cells, made before anything is written. Empty when the line can be
+// stored. (Line breaks in the texts read back as LF, whatever form they
+// were written in.)
+QString lineDataFileProblem(const LineOptions& options, const StoredSheet& sheet, const InfoSheet& info);
+
+// Writes the file atomically: the sheet as sheetToStore() gives it, and only
+// a line that reads back as it is (lineDataFileProblem()). Returns the
+// error's text on failure; an existing file is then left as it was.
 std::optional<QString> writeLineDataFile(const QString& path, const LineOptions& options, const StoredSheet& sheet,
                                          const InfoSheet& info);
 // The same, taking the sheet from the data sheet grid.

@@ -761,6 +761,7 @@ void MainWindow::ValidateAndAddEntry()
 
 void MainWindow::ClearDataSheet()
 {
+    emit lineCleared();
     CommandInf_form->setEnabled(false);
     CommandChgangeOptions->setEnabled(false);
     LineLabels& labels = shared().lineLabels;
@@ -811,6 +812,14 @@ void MainWindow::ClearDataSheet()
     // No entry can be made until a line is laid out again (New Line OK or
     // a successful open).
     Picture1->setEnabled(false);
+}
+
+void closeWithTheLine(QWidget* tool)
+{
+    if (!tool)
+        return;
+    if (auto* main = qobject_cast<MainWindow*>(existingWindow(u"main"_s)))
+        QObject::connect(main, &MainWindow::lineCleared, tool, &QWidget::close, Qt::UniqueConnection);
 }
 
 void MainWindow::MarkNewFile()

@@ -34,6 +34,13 @@ struct Version1Options;
 // nothing, when a control cannot take a value.
 std::optional<QString> putVersion1Options(FileOptions* dialog, const Version1Options& options);
 
+// A tool window that writes into the current line (the information sheet,
+// Change options) writes only into the line it was opened on: when that
+// line is cleared or replaced while the window is open (a failed import, a
+// file read into the main window), the window closes as its Cancel closes
+// it, writing nothing.
+void closeWithTheLine(QWidget* tool);
+
 class Grid;
 class DataEntryBox;
 struct ExcelImportRun;
@@ -144,6 +151,11 @@ public:
     int OldVersionFile = 0;
     QString ImportPath;
     QColor DefaultCellBackColor; // normal back colour of a data cell
+
+signals:
+    // The current line is about to be cleared or replaced (ClearDataSheet):
+    // the tool windows opened on it close first (closeWithTheLine).
+    void lineCleared();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,9 +1,11 @@
 #include "linedata/linedatafile.h"
+#include "linedata/readerlimits.h"
 
 #include "support/qtprint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zem;
@@ -204,4 +206,150 @@ TEST(LineDataFile, OlderVersionNotice)
               QStringLiteral("\"old.zem\" file belongs to older version.\n"
                              "When you save this file, it'll be saved according to current version format.\n"
                              "So it'll not be accessible by the older version."));
+}
+
+namespace {
+
+// The columns of each input data type's sheet.
+constexpr int kColumns[] = {7, 6, 4};
+
+// `count` entries of a sheet of `cols` columns, each cell its own text.
+QVector<QStringList> entries(int count, int cols)
+{
+    QVector<QStringList> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QStringList cells{r % 5 == 0 ? QStringLiteral("C") : QStringLiteral("T")};
+        for (int c = 1; c < cols; ++c)
+            cells << QString::number(r * 10 + c) + (c == cols - 1 ? cells.first() : QString());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace
+
+// What the writer stores, the reader gives back: every data type, a sheet
+// empty, cleared (no layout yet), with entries and at the row limit, with
+// options and texts of every kind. A sheet without entries comes back laid
+// out for its data type.
+TEST(LineDataFile, WhatItWritesReadsBackAsTheSameLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Sheet {
+        const char* name;
+        int rows;
+        int cols; // -1: the data type's
+        int entries;
+    };
+    const Sheet sheets[] = {
+        {"empty", 2, -1, 0},
+        {"cleared", 2, 3, 0},
+        {"a cleared sheet of no columns", 2, 0, 0},
+        {"entries", 9, -1, 7},
+        {"at the row limit", 32767, -1, 32765},
+    };
+    const InfoSheet infos[] = {
+        InfoSheet{},
+        InfoSheet{QStringLiteral(" Deltamethrin \"2.5\" EC, lot 7 "), QStringLiteral("Culex \u00E9t\u00E9 \u20AC \U0001F99F"),
+                  QStringLiteral("01 / 02 / 2003"),
+                  QStringLiteral("Line one\nLine two, \"quoted\"\n\n,\",\"\nlast")},
+        InfoSheet{QString(300, QLatin1Char('n')), QStringLiteral("\"\""), QStringLiteral(","),
+                  QString(100000, QChar(0x0416))},
+    };
+    LineOptions custom;
+    custom.UnitsMode = 1;
+    custom.FactorChoice = 0;
+    custom.FactorType = QStringLiteral("Temp.");
+    custom.Abbreviation = QStringLiteral("RT \"x\"");
+    custom.CustomUnit = QStringLiteral("\u00B0C, day");
+    custom.ControlEachTreatment = 2;
+    custom.Alpha = QStringLiteral("0.10");
+    custom.ReplicatesWeighting = 2;
+    custom.AlwaysUseLastState = 1;
+
+    int n = 0;
+    for (int type = 0; type <= 2; ++type)
+        for (const Sheet& sheet : sheets)
+            for (const InfoSheet& info : infos) {
+                SCOPED_TRACE(::testing::Message() << "data type " << type << ", " << sheet.name << ", info "
+                                                  << (&info - infos));
+                LineOptions options = (n % 2 == 0) ? exampleOptions() : custom;
+                options.InputDataType = type;
+                const int cols = sheet.cols < 0 ? kColumns[type] : sheet.cols;
+                const StoredSheet stored{sheet.rows, cols, entries(sheet.entries, cols)};
+                const QString path = dir.filePath(QStringLiteral("line%1.zem").arg(n++));
+                const auto error = writeLineDataFile(path, options, stored, info);
+                ASSERT_FALSE(error) << error->toStdString();
+
+                const LineDataReadResult back = readLineDataFile(path);
+                ASSERT_TRUE(back.ok()) << back.error.toStdString();
+                LineDataFile expected{2, options, stored, info};
+                expected.sheet.cols = kColumns[type];
+                expectSameFile(back.file, expected);
+            }
+}
+
+// A line the reader would refuse, or read back as another line, is not
+// written: the save fails with the reason and the earlier file stays.
+TEST(LineDataFile, WritesNothingItCouldNotReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("line.zem"));
+    ASSERT_FALSE(writeLineDataFile(path, exampleOptions(), exampleSheet(), exampleInfo()));
+    const QByteArray earlier = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(earlier.isEmpty());
+
+    auto withOptions = [](std::function<void(LineOptions&)> change) {
+        LineOptions o = exampleOptions();
+        change(o);
+        return o;
+    };
+    StoredSheet shortRow = exampleSheet();
+    shortRow.entries[1].removeLast();
+    StoredSheet wrongCount = exampleSheet();
+    wrongCount.rows = 6;
+    // A More information text of more bytes than the reader takes (three
+    // bytes a character in UTF-8).
+    InfoSheet huge;
+    huge.MoreInformation = QString(MaxLineFileBytes / 3 + 1, QChar(0x20AC));
+
+    const struct {
+        const char* name;
+        LineOptions options;
+        StoredSheet sheet;
+        InfoSheet info;
+    } cases[] = {
+        {"entries of another data type's columns", withOptions([](LineOptions& o) { o.InputDataType = 1; }),
+         exampleSheet(), exampleInfo()},
+        {"more entries than a file can count", exampleOptions(), StoredSheet{32768, 7, entries(32766, 7)},
+         exampleInfo()},
+        {"a row with a cell missing", exampleOptions(), shortRow, exampleInfo()},
+        {"a row count that is not the entries'", exampleOptions(), wrongCount, exampleInfo()},
+        {"a data type beyond the list", withOptions([](LineOptions& o) { o.InputDataType = 3; }),
+         StoredSheet{2, 3, {}}, exampleInfo()},
+        {"a tab other than 0 and 1", withOptions([](LineOptions& o) { o.UnitsMode = 2; }), exampleSheet(),
+         exampleInfo()},
+        {"a check box value 3", withOptions([](LineOptions& o) { o.ReplicatesWeighting = 3; }), exampleSheet(),
+         exampleInfo()},
+        {"an alpha not in the list", withOptions([](LineOptions& o) { o.Alpha = QStringLiteral("0.5"); }),
+         exampleSheet(), exampleInfo()},
+        {"a factor beyond 16 bits", withOptions([](LineOptions& o) { o.FactorChoice = 40000; }), exampleSheet(),
+         exampleInfo()},
+        {"a file larger than the reader takes", exampleOptions(), exampleSheet(), huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = writeLineDataFile(path, c.options, c.sheet, c.info);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->isEmpty());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), earlier);
+    }
 }

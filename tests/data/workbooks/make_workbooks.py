@@ -12,6 +12,10 @@ The three files hold the same cells:
           D10 "last"
   Data 2: B3 "x", C3 7, D3 7
 
+goesbad.ods holds an import that fails part way: Sheet1 has 200 good rows
+of "Total and Responded" (dose, total, responded; doses 1, 10 and 100 in
+turn), then a row whose dose is the text "ten".
+
 Run once with Debian's python3 (the .xls needs python3-xlwt); the tests only
 read the files this script leaves.
 """
@@ -146,6 +150,38 @@ def make_ods(path):
     ], stored_first=("mimetype", "application/vnd.oasis.opendocument.spreadsheet"))
 
 
+def make_goes_bad_ods(path, good_rows=200):
+    manifest = """<?xml version="1.0" encoding="UTF-8"?>
+<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
+<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
+<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
+</manifest:manifest>"""
+
+    def number(value):
+        return ('<table:table-cell office:value-type="float" office:value="%s"><text:p>%s</text:p>'
+                '</table:table-cell>' % (value, value))
+
+    groups = [(1, 20, 2), (10, 20, 10), (100, 20, 18)]
+    rows = []
+    for i in range(good_rows):
+        dose, total, responded = groups[i % len(groups)]
+        rows.append("<table:table-row>%s%s%s</table:table-row>" % (number(dose), number(total), number(responded)))
+    rows.append('<table:table-row><table:table-cell office:value-type="string"><text:p>ten</text:p>'
+                '</table:table-cell>%s%s</table:table-row>' % (number(20), number(5)))
+    content = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+<office:body><office:spreadsheet>
+<table:table table:name="Sheet1">
+""" + "\n".join(rows) + """
+</table:table>
+</office:spreadsheet></office:body>
+</office:document-content>"""
+    write_zip(path, [
+        ("META-INF/manifest.xml", manifest),
+        ("content.xml", content),
+    ], stored_first=("mimetype", "application/vnd.oasis.opendocument.spreadsheet"))
+
+
 def make_xls(path):
     import xlwt
     book = xlwt.Workbook()
@@ -188,3 +224,4 @@ if __name__ == "__main__":
     make_ods(os.path.join(HERE, "sample.ods"))
     make_xls(os.path.join(HERE, "sample.xls"))
     make_damaged_xls(os.path.join(HERE, "damaged.xls"), os.path.join(HERE, "sample.xls"))
+    make_goes_bad_ods(os.path.join(HERE, "goesbad.ods"))
