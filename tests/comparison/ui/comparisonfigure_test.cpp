@@ -198,3 +198,44 @@ TEST(ComparisonFigureReplay, PaperOffsetsAndAllBlack)
     ASSERT_EQ(d.pixmaps.size(), 2u);
     EXPECT_EQ(d.pixmaps[0], QRectF(left - 850, 800 + std::nearbyint((8000 - 2100) / 2.0), 285, 2100));
 }
+
+TEST(ComparisonPrintScale, FiguresTooLargeForThePageAreFittedInsideItsMargins)
+{
+    const PrintScaleInput scaleInput{1905, 6000, 4000, 240, 315};
+    const auto inside = [](const QRectF& b, double pw, double ph) {
+        const double m = kFigurePageMargin;
+        return b.left() >= m && b.top() >= m && b.right() <= pw - m && b.bottom() <= ph - m;
+    };
+    // 13840 / 8305 rounds to 2, where the labels and the legend would run
+    // past the right margin (W' 12000 with 850 left and the legend right of
+    // it): printed at 1, the next whole number, where it fits.
+    {
+        const ComparisonFigureInput in = sample();
+        ASSERT_EQ(comparisonPrintScale(scaleInput, 15840, 12240), 2);
+        const ComparisonSurface s = comparisonPrinterSurface(scaleInput, in, 15840, 12240);
+        EXPECT_EQ(s.axes.scale, 1);
+        EXPECT_EQ(s.shrink, 1);
+        EXPECT_TRUE(inside(comparisonFigureBounds(in, s), 15840, 12240));
+    }
+    // Sixty lines: the legend alone (300 twips a line, not scaled) is
+    // taller than the page, so the figure shrinks as a whole; the shrunk
+    // drawing stands inside the margins.
+    {
+        ComparisonFigureInput in = sample();
+        in.lines.clear();
+        for (int k = 1; k <= 60; ++k)
+            in.lines.push_back({u"Line %1"_s.arg(k), u"1"_s, PaletteColor(k % 16), k % 5});
+        const ComparisonSurface s = comparisonPrinterSurface(scaleInput, in, 12240, 15840);
+        ASSERT_LT(s.shrink, 1);
+        const QRectF b = comparisonFigureBounds(in, s);
+        const QRectF shrunk(s.shrinkOrigin + (b.topLeft() - s.shrinkOrigin) * s.shrink, b.size() * s.shrink);
+        EXPECT_TRUE(inside(shrunk, 12240, 15840)) << shrunk.left() << " " << shrunk.top() << " " << shrunk.right()
+                                                  << " " << shrunk.bottom();
+        // And it is drawn so: the last legend text's baseline is on the
+        // page, inside the bottom margin.
+        const Drawn d = replay(in, s);
+        const QPointF at = textAt(d, u"60-Line 60"_s).first;
+        EXPECT_GT(at.y(), 15840 / 2.0);
+        EXPECT_LT(at.y(), 15840 - kFigurePageMargin);
+    }
+}
