@@ -743,10 +743,10 @@ TEST_F(RtvoutGraphTest, PrintedFigureStaysInsideThePageMarginsAtEveryWindowSize)
             const double whole =
                 std::max(1.0, std::min(std::nearbyint((pw - 2000) / across), std::nearbyint((ph - 1000) / down)));
             const double printedScale = page.frameWidth / dotsPerTwip / plotW;
-            std::printf("%dx%d %s: ink %d,%d-%d,%d of %dx%d, frame %d, whole %g, printed %.3f\n", c.size.width(),
-                        c.size.height(), portrait ? "portrait" : "landscape", page.ink.left(), page.ink.top(),
-                        page.ink.right(), page.ink.bottom(), page.size.width(), page.size.height(), page.frameWidth,
-                        whole, printedScale);
+            SCOPED_TRACE(testing::Message() << "ink " << page.ink.left() << "," << page.ink.top() << " to "
+                                            << page.ink.right() << "," << page.ink.bottom() << " on "
+                                            << page.size.width() << "x" << page.size.height() << " dots, scale "
+                                            << printedScale << ", whole-number scale " << whole);
             if (c.wholeScaleFits[portrait ? 1 : 0]) {
                 EXPECT_NEAR(printedScale, whole, 0.01);
             } else {
