@@ -63,7 +63,7 @@ struct PrintScaleInput {
 // The whole-number scale of the printed figure: the smaller of
 // (Pw - 2000) / (legend + plot width + 400) and (Ph - 1000) / (strip + plot +
 // caption heights), each rounded half to even. A scale that rounds to 0 is
-// held at 1, the smallest that draws the figure.
+// held at 1; the printer's surface then fits the figure to the page.
 int comparisonPrintScale(const PrintScaleInput& in, double pageWidth, double pageHeight);
 
 // The least room left between what a printed figure covers and the page's
