@@ -24,7 +24,8 @@
 //                              0 a data file of one field of letters, 1 a
 //                              data file of digits, 2 a sparse text file of
 //                              NUL bytes, 3 a text file of one field of
-//                              letters, 4 a text file of digits
+//                              letters, 4 a text file of digits, 5 a text
+//                              file of one-letter words between blanks
 //   BM_FileAtLimit/K           the same again in a warm process
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
@@ -232,15 +233,16 @@ void BM_TextImport(benchmark::State& state)
 
 struct LimitFile {
     const char* label;
-    bool import; // imported as a text file; otherwise opened as a data file
-    char fill;   // the byte the file is made of; NUL bytes make a sparse file
+    bool import;      // imported as a text file; otherwise opened as a data file
+    const char* fill; // what the file repeats; empty for a sparse file of NUL bytes
 };
 const LimitFile kLimitFiles[] = {
-    {"open_one_field", false, 'x'},
-    {"open_digits", false, '7'},
-    {"import_nul_bytes", true, '\0'},
-    {"import_one_field", true, 'x'},
-    {"import_digits", true, '7'},
+    {"open_one_field", false, "x"},
+    {"open_digits", false, "7"},
+    {"import_nul_bytes", true, ""},
+    {"import_one_field", true, "x"},
+    {"import_digits", true, "7"},
+    {"import_words", true, "x "},
 };
 
 // The file K of kLimitFiles, exactly as large as the readers allow; empty
@@ -254,9 +256,9 @@ QString limitFile(int k)
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
-    if (f.fill == '\0')
+    if (!*f.fill)
         return out.resize(zem::MaxLineFileBytes) ? path : QString();
-    const QByteArray chunk(1 << 20, f.fill);
+    const QByteArray chunk = QByteArray(f.fill).repeated((1 << 20) / static_cast<int>(qstrlen(f.fill)));
     for (qint64 written = 0; written < zem::MaxLineFileBytes; written += chunk.size())
         if (out.write(chunk) != chunk.size())
             return QString();
@@ -454,8 +456,8 @@ BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorksheetImport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileAtLimitCold)->DenseRange(0, 4)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileAtLimit)->DenseRange(0, 4)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileAtLimitCold)->DenseRange(0, 5)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileAtLimit)->DenseRange(0, 5)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
