@@ -40,10 +40,17 @@ public:
     int shown = 0;
     std::deque<QString> files;
     QElapsedTimer fileChosen; // started when the open dialog returns a name
+    // Seconds from the open dialog's return to the first message box after
+    // it (negative until one is shown), and the text of the last message.
+    double secondsToMessage = -1;
+    QString lastMessage;
 
-    zem::Answer message(QWidget*, const QString&, zem::Buttons buttons, zem::Icon, const QString&) override
+    zem::Answer message(QWidget*, const QString& text, zem::Buttons buttons, zem::Icon, const QString&) override
     {
         ++shown;
+        lastMessage = text;
+        if (secondsToMessage < 0 && fileChosen.isValid())
+            secondsToMessage = static_cast<double>(fileChosen.nsecsElapsed()) * 1e-9;
         return buttons == zem::Buttons::YesNo ? zem::Answer::Yes : zem::Answer::Ok;
     }
     std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
@@ -53,6 +60,7 @@ public:
             return false;
         request.fileName = files.front();
         files.pop_front();
+        secondsToMessage = -1;
         fileChosen.start();
         return true;
     }

@@ -16,6 +16,17 @@
 //                              one row beside the timer's wait (the same for
 //                              both sizes when the import grows linearly),
 //                              "wait_per_row": the time between two ticks
+//   BM_FileAtLimitCold/K       a file of the largest size the readers take
+//                              (64 MB), opened or imported in a fresh process
+//                              (every iteration a new one), from the name the
+//                              open dialog returns to the message that
+//                              answers it; K picks the file (its label):
+//                              0 a data file of one field of letters, 1 a
+//                              data file of digits, 2 a sparse text file of
+//                              NUL bytes, 3 a text file of one field of
+//                              letters, 4 a text file of digits, 5 a text
+//                              file of one-letter words between blanks
+//   BM_FileAtLimit/K           the same again in a warm process
 //
 // The entries are drawn once with a fixed seed: 200 doses (and the control
 // dose 0) in random order, 20 individuals each.
@@ -26,6 +37,7 @@
 #include "linedata/linedatafile.h"
 #include "linedata/linedatawindows.h"
 #include "linedata/mainwindow.h"
+#include "linedata/readerlimits.h"
 #include "platform/desktop.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
@@ -43,6 +55,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -216,6 +229,100 @@ void BM_TextImport(benchmark::State& state)
     checkNoPrompt(state);
 }
 
+// --- Files at the readers' limit -------------------------------------------------
+
+struct LimitFile {
+    const char* label;
+    bool import;      // imported as a text file; otherwise opened as a data file
+    const char* fill; // what the file repeats; empty for a sparse file of NUL bytes
+};
+const LimitFile kLimitFiles[] = {
+    {"open_one_field", false, "x"},
+    {"open_digits", false, "7"},
+    {"import_nul_bytes", true, ""},
+    {"import_one_field", true, "x"},
+    {"import_digits", true, "7"},
+    {"import_words", true, "x "},
+};
+
+// The file K of kLimitFiles, exactly as large as the readers allow; empty
+// when it could not be written.
+QString limitFile(int k)
+{
+    const LimitFile& f = kLimitFiles[k];
+    const QString path = g_dir->filePath(QStringLiteral("limit%1.%2").arg(k).arg(f.import ? QStringLiteral("txt") : QStringLiteral("zem")));
+    if (QFileInfo(path).size() == zem::MaxLineFileBytes)
+        return path;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    if (!*f.fill)
+        return out.resize(zem::MaxLineFileBytes) ? path : QString();
+    const QByteArray chunk = QByteArray(f.fill).repeated((1 << 20) / static_cast<int>(qstrlen(f.fill)));
+    for (qint64 written = 0; written < zem::MaxLineFileBytes; written += chunk.size())
+        if (out.write(chunk) != chunk.size())
+            return QString();
+    return path;
+}
+
+// The file opened (Open button) or imported (the Import button's second
+// phase, as the New Line dialog resumes it) as the user does; the seconds
+// from the open dialog's return to the message that answers it, or a
+// negative value when none was shown.
+double answerToFile(bool import, const QString& path)
+{
+    g_prompts->shown = 0;
+    g_prompts->files.push_back(path);
+    if (import)
+        zem::commandChannel(QStringLiteral("MainCommand")).send(QStringLiteral("4"));
+    else
+        g_main->findChild<QToolButton*>(QStringLiteral("CommandOpen"))->click();
+    return g_prompts->shown == 1 ? g_prompts->secondsToMessage : -1;
+}
+
+void BM_FileAtLimitCold(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const QString path = limitFile(k);
+    state.SetLabel(kLimitFiles[k].label);
+    if (path.isEmpty()) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    zembench::runCold(state, QStringLiteral("BM_FileAtLimitCold"),
+                      (kLimitFiles[k].import ? QStringLiteral("import:") : QStringLiteral("open:")) + path);
+}
+
+// The child of BM_FileAtLimitCold: "open:PATH" or "import:PATH".
+int answerOnce(const QString& request)
+{
+    const bool import = request.startsWith(QStringLiteral("import:"));
+    const double seconds = answerToFile(import, request.mid(request.indexOf(QLatin1Char(':')) + 1));
+    if (seconds < 0)
+        return 1;
+    zembench::reportCold(seconds);
+    return 0;
+}
+
+void BM_FileAtLimit(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const QString path = limitFile(k);
+    state.SetLabel(kLimitFiles[k].label);
+    if (path.isEmpty() || answerToFile(kLimitFiles[k].import, path) < 0) {
+        state.SkipWithError("the file was not answered with a message");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = answerToFile(kLimitFiles[k].import, path);
+        if (seconds < 0) {
+            state.SkipWithError("the file was not answered with a message");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 // A one-sheet .xlsx workbook of dose, total and responded rows.
 bool writeWorkbook(const QString& path, const std::vector<Entry>& entries)
 {
@@ -349,6 +456,8 @@ BENCHMARK(BM_OpenFile)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SaveFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextImport)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorksheetImport)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileAtLimitCold)->DenseRange(0, 5)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileAtLimit)->DenseRange(0, 5)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -376,7 +485,13 @@ int main(int argc, char** argv)
     }
 
     if (const auto cold = zembench::coldRequest(argc, argv))
-        return cold->first == QStringLiteral("BM_OpenFile") ? openOnce(cold->second) : 1;
+    {
+        if (cold->first == QStringLiteral("BM_OpenFile"))
+            return openOnce(cold->second);
+        if (cold->first == QStringLiteral("BM_FileAtLimitCold"))
+            return answerOnce(cold->second);
+        return 1;
+    }
 
     return zembench::runBenchmarks(argc, argv);
 }

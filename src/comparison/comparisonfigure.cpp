@@ -27,14 +27,18 @@ int comparisonPrintScale(const PrintScaleInput& in, double pageWidth, double pag
     return static_cast<int>(s);
 }
 
-ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& in, double pageWidth, double pageHeight)
+namespace {
+
+// The printer's surface at scale s, its plot and legend centred across the
+// page as the whole-number scale places them.
+ComparisonSurface printerSurfaceAt(double s, const PrintScaleInput& in, double pageWidth)
 {
     ComparisonSurface c;
     FigureSurface& a = c.axes;
-    a.scale = comparisonPrintScale(in, pageWidth, pageHeight);
+    a.scale = s;
     a.top = 800;
-    a.left = std::nearbyint((pageWidth - a.scale * (in.legendWidth + in.plotWidth)) / 2);
-    a.pixel = a.scale * pixelsToTwips(1);
+    a.left = std::nearbyint((pageWidth - s * (in.legendWidth + in.plotWidth)) / 2);
+    a.pixel = s * pixelsToTwips(1);
     a.font = figureFont(8);
     a.tickLength = 50;
     a.percentLeftOffset = -450;
@@ -52,6 +56,116 @@ ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& in, double pag
     c.imageScale = 1;
     c.leftImageLeft = -850;
     c.rightImageLeft = 450;
+    return c;
+}
+
+} // namespace
+
+QRectF comparisonFigureBounds(const ComparisonFigureInput& in, const ComparisonSurface& surface)
+{
+    const FigureSurface& a = surface.axes;
+    const double s = a.scale;
+    const double L = a.left;
+    const double T = a.top;
+    const double Ws = std::nearbyint(s * in.plotWidth);
+    const double Hs = std::nearbyint(s * in.plotHeight);
+    const double B = T + Hs;
+    QRectF box(QPointF(L, T), QPointF(L + Ws, B)); // the frame
+    const auto add = [&box](double left, double top, double width, double height) {
+        box |= QRectF(left, top, width, height);
+    };
+    const auto text = [&add](const QFont& font, double left, double top, const QString& t) {
+        if (t.isEmpty())
+            return;
+        const QFontMetricsF fm(font);
+        add(left, top, fm.horizontalAdvance(t), fm.height());
+    };
+    const QFontMetricsF axisMetrics(a.font);
+    const auto centred = [&](double x, const QString& t) {
+        text(a.font, x - axisMetrics.horizontalAdvance(t) / 2, B + 200, t);
+    };
+    centred(L, in.leftEndValue);
+    centred(L + Ws, in.rightEndValue);
+    for (std::size_t i = 0; i < in.tickLeft.size(); ++i)
+        if (in.tickLeft[i] > 0)
+            centred((in.tickLeft[i] + 15) * s + L, in.decadeValue[i]);
+    for (std::size_t i = 0; i < in.percentCaption.size(); ++i)
+        text(a.font, L + a.percentLeftOffset, s * in.percentTop[i] + T - 75 + a.percentTopOffset,
+             in.percentCaption[i]);
+    for (std::size_t i = 0; i < in.probitCaption.size(); ++i)
+        text(a.font, L + Ws + a.probitLeftOffset, s * in.probitTop[i] + T, in.probitCaption[i]);
+    text(surface.captionFont, L, B + 600, in.caption);
+    // The lines, their numbers and LD marks stay inside the frame.
+    for (std::size_t k = 1; k <= in.lines.size(); ++k) {
+        const double row = 300.0 * static_cast<double>(k);
+        add(L + Ws + surface.sampleLeft, T + surface.sampleTop + row, 750, 0);
+        text(surface.legendFont, L + Ws + surface.legendTextLeft, T + row,
+             QString::number(k) + u"-"_s + in.lines[k - 1].name);
+    }
+    const auto picture = [&](const QPixmap& pixmap, const QSizeF& size, double left) {
+        const double w = size.width() * surface.imageScale;
+        const double h = size.height() * surface.imageScale;
+        if (!pixmap.isNull() && w > 0 && h > 0)
+            add(left, T + (Hs - h) / 2, w, h);
+    };
+    picture(in.leftTitle, in.leftTitleSize, L + surface.leftImageLeft);
+    picture(in.rightTitle, in.rightTitleSize, L + Ws + surface.rightImageLeft);
+    return box;
+}
+
+ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& scaleInput, const ComparisonFigureInput& in,
+                                           double pageWidth, double pageHeight)
+{
+    const double m = kFigurePageMargin;
+    const double roomX = pageWidth - 2 * m;
+    const double roomY = pageHeight - 2 * m;
+    const auto fits = [&](const ComparisonSurface& c) {
+        const QRectF b = comparisonFigureBounds(in, c);
+        return b.width() <= roomX && b.height() <= roomY;
+    };
+    const int whole = comparisonPrintScale(scaleInput, pageWidth, pageHeight);
+    ComparisonSurface c = printerSurfaceAt(whole, scaleInput, pageWidth);
+    if (!fits(c)) {
+        // The largest whole number below, then a scale below 1.
+        bool found = false;
+        for (int s = whole - 1; s >= 1 && !found; --s) {
+            c = printerSurfaceAt(s, scaleInput, pageWidth);
+            found = fits(c);
+        }
+        if (!found) {
+            double lo = 0, hi = 1;
+            for (int i = 0; i < 40; ++i) {
+                const double mid = (lo + hi) / 2;
+                (fits(printerSurfaceAt(mid, scaleInput, pageWidth)) ? lo : hi) = mid;
+            }
+            // A thousandth below what fits, so that the rounding of the
+            // frame's size cannot take it over.
+            const double s = std::floor(lo * 1000) / 1000;
+            if (s > 0 && fits(printerSurfaceAt(s, scaleInput, pageWidth))) {
+                c = printerSurfaceAt(s, scaleInput, pageWidth);
+            } else {
+                // The legend or the labels alone are too large for the page:
+                // the figure at scale 1 shrinks as a whole into the margins.
+                c = printerSurfaceAt(1, scaleInput, pageWidth);
+                const QRectF b = comparisonFigureBounds(in, c);
+                c.shrink = std::min(roomX / b.width(), roomY / b.height());
+                c.axes.left += m - b.left();
+                c.axes.top += m - b.top();
+                c.shrinkOrigin = QPointF(m, m);
+                return c;
+            }
+        }
+    }
+    // Inside the margins: moved across and down only as far as needed.
+    const QRectF b = comparisonFigureBounds(in, c);
+    if (b.left() < m)
+        c.axes.left += std::ceil(m - b.left());
+    else if (b.right() > pageWidth - m)
+        c.axes.left -= std::ceil(b.right() - (pageWidth - m));
+    if (b.top() < m)
+        c.axes.top += std::ceil(m - b.top());
+    else if (b.bottom() > pageHeight - m)
+        c.axes.top -= std::ceil(b.bottom() - (pageHeight - m));
     return c;
 }
 
@@ -95,6 +209,11 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
     const QColor base = Qt::black;
 
     painter.save();
+    if (surface.shrink != 1) {
+        painter.translate(surface.shrinkOrigin);
+        painter.scale(surface.shrink, surface.shrink);
+        painter.translate(-surface.shrinkOrigin);
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(figurePen(base, kScreenLinePixels, a.pixel));

@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <vector>
 
@@ -44,6 +46,9 @@ struct ComparisonSurface {
     double imageScale = 1;     // axis-title pictures: their size times this
     double leftImageLeft = -850;  // L + this
     double rightImageLeft = 450;  // L + W' + this
+    // The whole drawing scaled by this about `shrinkOrigin` (1: as it is).
+    double shrink = 1;
+    QPointF shrinkOrigin;
 };
 
 // What the print scale is worked out from (twips).
@@ -58,13 +63,27 @@ struct PrintScaleInput {
 // The whole-number scale of the printed figure: the smaller of
 // (Pw - 2000) / (legend + plot width + 400) and (Ph - 1000) / (strip + plot +
 // caption heights), each rounded half to even. A scale that rounds to 0 is
-// held at 1, the smallest that draws the figure.
+// held at 1; the printer's surface then fits the figure to the page.
 int comparisonPrintScale(const PrintScaleInput& in, double pageWidth, double pageHeight);
+
+// The least room left between what a printed figure covers and the page's
+// edges (twips): a quarter inch, where a printer may not reach.
+constexpr double kFigurePageMargin = 360;
+
+// The box a replay on `surface` covers (twips): the frame, the axis labels
+// and titles, the caption and the legend, each text by its font's box.
+QRectF comparisonFigureBounds(const ComparisonFigureInput& in, const ComparisonSurface& surface);
 
 // The printer's surface: scale as above, top 800, plot and legend centred
 // across the page; 8 points for the axis labels, 11 for the caption and the
-// legend, 9 for the numbers and LD values.
-ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& in, double pageWidth, double pageHeight);
+// legend, 9 for the numbers and LD values. What is printed stays inside the
+// page's margins: where the figure at that scale would cross them, it is
+// moved inside them, and where it is too large for them, the scale becomes
+// the largest whole number at which it fits, or below 1 the largest scale
+// at which it fits. A legend or labels too large for the page at any scale
+// shrink with the figure as a whole (`shrink`).
+ComparisonSurface comparisonPrinterSurface(const PrintScaleInput& scaleInput, const ComparisonFigureInput& in,
+                                           double pageWidth, double pageHeight);
 // The canvas's surface: scale 1.5, the plot at (1000, 200), 12 points for
 // every text.
 ComparisonSurface comparisonCanvasSurface();

@@ -442,11 +442,12 @@ void RtvoutWindow::PrintGraph()
     if (!job)
         return;
     const QSizeF page = job->pageSizeTwips();
-    const ComparisonSurface surface = comparisonPrinterSurface(printScaleInput(), page.width(), page.height());
+    const ComparisonFigureInput figure = comparisonFigureInput();
+    const ComparisonSurface surface = comparisonPrinterSurface(printScaleInput(), figure, page.width(), page.height());
     QPainter& painter = job->painter();
     painter.save();
     painter.scale(job->dotsPerTwip(), job->dotsPerTwip());
-    ComparisonFigureReplay(painter, comparisonFigureInput(), surface);
+    ComparisonFigureReplay(painter, figure, surface);
     painter.restore();
     job->finish();
 }

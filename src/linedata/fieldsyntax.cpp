@@ -60,18 +60,19 @@ QString fileEndsEarlyError() { return QStringLiteral("Input past end of file"); 
 
 QString decodeFileText(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
+    QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
+        data = data.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    text.clear();
-    text.reserve(data.size());
+    // One character per byte.
+    text = QString(data.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char ch : data) {
         const auto b = static_cast<unsigned char>(ch);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
     }
     return text;
 }
@@ -101,60 +102,86 @@ qsizetype FieldReader::skipLeading(const QString& text, qsizetype pos)
 }
 
 // Reads the field that starts at `pos` (leading blanks already skipped) and
-// its separator; returns the position after them.
-qsizetype FieldReader::scanField(const QString& text, qsizetype pos, QString* value)
+// its separator; returns the position after them. The field's characters
+// are left in `value` when it is given: a view of the text itself where
+// they stand there as they are, otherwise of `built`; `none` tells whether
+// the field held no character at all (blanks trimmed off an unquoted field
+// count as characters).
+qsizetype FieldReader::scanField(const QString& text, qsizetype pos, QStringView* value, QString& built, bool* none)
 {
     const qsizetype n = text.size();
-    QString v;
-    if (text.at(pos) == kQuote) {
+    const QChar* chars = text.constData();
+    // The end of the run of characters from `from` that holds none of the
+    // two given.
+    const auto runEnd = [chars, n](qsizetype from, QChar a, QChar b) {
+        while (from < n && chars[from] != a && chars[from] != b)
+            ++from;
+        return from;
+    };
+    // The end of the field's unquoted characters: the next comma or line end.
+    const auto separatorAt = [chars, n](qsizetype from) {
+        while (from < n && chars[from] != kComma && !isLineEnd(chars[from]))
+            ++from;
+        return from;
+    };
+    QStringView v;
+    if (chars[pos] == kQuote) {
         ++pos;
-        // A field without doubled quotes or line ends is taken in one piece,
-        // its text no longer than it is.
-        qsizetype end = pos;
-        while (end < n && text.at(end) != kQuote && text.at(end) != kCR)
-            ++end;
-        const bool whole = end >= n || (text.at(end) == kQuote && !(end + 1 < n && text.at(end + 1) == kQuote));
+        // The text runs to the closing quote. Between a doubled quote or a
+        // line end and the next, the characters are taken in one piece; a
+        // field with neither is its text as it stands.
+        qsizetype end = runEnd(pos, kQuote, kCR);
+        const bool whole = end >= n || (chars[end] == kQuote && !(end + 1 < n && chars[end + 1] == kQuote));
         if (whole) {
-            if (value && end > pos)
-                v = text.mid(pos, end - pos);
+            v = QStringView(chars + pos, end - pos);
             pos = std::min(end + 1, n);
+        } else if (value) {
+            built.clear();
         }
         while (!whole && pos < n) {
-            const QChar c = text.at(pos);
-            if (c == kQuote) {
-                if (pos + 1 < n && text.at(pos + 1) == kQuote) {
-                    v += kQuote;
+            end = runEnd(pos, kQuote, kCR);
+            if (value)
+                built.append(chars + pos, end - pos);
+            pos = end;
+            if (pos >= n)
+                break;
+            if (chars[pos] == kQuote) {
+                if (pos + 1 < n && chars[pos + 1] == kQuote) {
+                    if (value)
+                        built += kQuote;
                     pos += 2;
                     continue;
                 }
                 ++pos;
                 break;
             }
-            if (c == kCR) {
-                v += kLF;
+            // A line break: CR LF or CR alone reads as LF.
+            if (value)
+                built += kLF;
+            ++pos;
+            if (pos < n && chars[pos] == kLF)
                 ++pos;
-                if (pos < n && text.at(pos) == kLF)
-                    ++pos;
-                continue;
-            }
-            v += c;
-            ++pos;
         }
-        while (pos < n && text.at(pos) != kComma && !isLineEnd(text.at(pos)))
-            ++pos;
+        if (!whole)
+            v = built;
+        if (none)
+            *none = v.isEmpty();
+        pos = separatorAt(pos);
     } else {
-        while (pos < n && text.at(pos) != kComma && !isLineEnd(text.at(pos)))
-            v += text.at(pos++);
-        v = v.trimmed();
+        const qsizetype end = separatorAt(pos);
+        if (none)
+            *none = end == pos;
+        v = QStringView(chars + pos, end - pos).trimmed();
+        pos = end;
     }
     // The separator: one comma, or one line end (CR LF, LF or CR).
-    if (pos < n && text.at(pos) == kComma) {
+    if (pos < n && chars[pos] == kComma) {
         ++pos;
-    } else if (pos < n && text.at(pos) == kCR) {
+    } else if (pos < n && chars[pos] == kCR) {
         ++pos;
-        if (pos < n && text.at(pos) == kLF)
+        if (pos < n && chars[pos] == kLF)
             ++pos;
-    } else if (pos < n && text.at(pos) == kLF) {
+    } else if (pos < n && chars[pos] == kLF) {
         ++pos;
     }
     if (value)
@@ -162,26 +189,38 @@ qsizetype FieldReader::scanField(const QString& text, qsizetype pos, QString* va
     return pos;
 }
 
-std::optional<QString> FieldReader::next()
+std::optional<QStringView> FieldReader::nextView()
 {
     m_pos = skipLeading(m_text, m_pos);
     if (m_pos >= m_text.size())
         return std::nullopt;
-    QString value;
-    m_pos = scanField(m_text, m_pos, &value);
+    QStringView value;
+    m_pos = scanField(m_text, m_pos, &value, m_built, &m_lastFieldNone);
     ++m_fieldsRead;
     return value;
 }
+
+std::optional<QString> FieldReader::next()
+{
+    const auto field = nextView();
+    if (!field)
+        return std::nullopt;
+    // A field of no characters is a null text; one of blanks only is empty.
+    return m_lastFieldNone ? QString() : field->toString();
+}
+
+bool FieldReader::atEnd() const { return skipLeading(m_text, m_pos) >= m_text.size(); }
 
 int FieldReader::countRemaining(int max) const
 {
     int count = 0;
     qsizetype pos = m_pos;
+    QString unused;
     while (count < max) {
         pos = skipLeading(m_text, pos);
         if (pos >= m_text.size())
             break;
-        pos = scanField(m_text, pos, nullptr);
+        pos = scanField(m_text, pos, nullptr, unused, nullptr);
         ++count;
     }
     return count;
@@ -204,7 +243,7 @@ bool FieldReader::readText(QString& out)
 
 bool FieldReader::readInteger(int& out, int min, int max)
 {
-    const auto field = next();
+    const auto field = nextView();
     if (!field)
         return fail(fileEndsEarlyError());
     const auto number = readNumber(*field);

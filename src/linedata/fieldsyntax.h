@@ -69,6 +69,10 @@ public:
 
     // The next field's characters; nullopt when none is left.
     std::optional<QString> next();
+    // The same without a copy: valid until the next field is read.
+    std::optional<QStringView> nextView();
+    // Whether no field is left (nothing is consumed, no field is scanned).
+    bool atEnd() const;
     // How many fields are left, counting at most `max` (nothing is consumed).
     int countRemaining(int max) const;
 
@@ -86,12 +90,14 @@ public:
 
 private:
     static qsizetype skipLeading(const QString& text, qsizetype pos);
-    static qsizetype scanField(const QString& text, qsizetype pos, QString* value);
+    static qsizetype scanField(const QString& text, qsizetype pos, QStringView* value, QString& built, bool* none);
     bool fail(const QString& message);
     QString m_text;
     qsizetype m_pos = 0;
     int m_fieldsRead = 0;
     QString m_error;
+    QString m_built; // a field whose text differs from its characters in the file
+    bool m_lastFieldNone = false;
 };
 
 } // namespace zem

@@ -18,24 +18,36 @@ bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r
 // are blanks next to a comma or a line end (the field reader drops them).
 QString blanksAsSeparators(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
     const qsizetype n = text.size();
+    const QChar* chars = text.constData();
+    // A text without blanks or tabs stands as it is.
+    qsizetype first = 0;
+    while (first < n && !isBlank(chars[first]))
+        ++first;
+    if (first >= n)
+        return text;
+    QString out;
+    out.reserve(n);
     bool atFieldStart = true;
     qsizetype i = 0;
+    // Copies the characters from i to `end` in one piece.
+    const auto take = [&](qsizetype end) {
+        out.append(chars + i, end - i);
+        i = end;
+    };
     while (i < n) {
-        const QChar c = text.at(i);
+        const QChar c = chars[i];
         if (isBlank(c)) {
             qsizetype end = i;
-            while (end < n && isBlank(text.at(end)))
+            while (end < n && isBlank(chars[end]))
                 ++end;
-            if (atFieldStart || end >= n || isSeparator(text.at(end))) {
-                out += QStringView(text).mid(i, end - i);
+            if (atFieldStart || end >= n || isSeparator(chars[end])) {
+                take(end);
             } else {
                 out += QLatin1Char(',');
                 atFieldStart = true;
+                i = end;
             }
-            i = end;
             continue;
         }
         if (isSeparator(c)) {
@@ -44,29 +56,28 @@ QString blanksAsSeparators(const QString& text)
             ++i;
             continue;
         }
+        qsizetype end = i + 1;
         if (c == QLatin1Char('"') && atFieldStart) {
             // A quoted text, to its closing quote (a doubled quote stays in it).
-            out += c;
-            ++i;
-            while (i < n) {
-                const QChar q = text.at(i);
-                out += q;
-                ++i;
-                if (q == QLatin1Char('"')) {
-                    if (i < n && text.at(i) == QLatin1Char('"')) {
-                        out += text.at(i);
-                        ++i;
-                        continue;
-                    }
+            for (;;) {
+                while (end < n && chars[end] != QLatin1Char('"'))
+                    ++end;
+                if (end >= n)
                     break;
+                ++end;
+                if (end < n && chars[end] == QLatin1Char('"')) {
+                    ++end;
+                    continue;
                 }
+                break;
             }
-            atFieldStart = false;
-            continue;
+        } else {
+            // The rest of a field: up to the next blank or separator.
+            while (end < n && !isBlank(chars[end]) && !isSeparator(chars[end]))
+                ++end;
         }
-        out += c;
+        take(end);
         atFieldStart = false;
-        ++i;
     }
     return out;
 }
@@ -89,7 +100,7 @@ TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatme
     // Reads the next number field; nullopt with the reason when it cannot.
     TextImportResult::Stop reason = TextImportResult::Stop::None;
     const auto number = [&](QString& out) {
-        const auto field = in.next();
+        const auto field = in.nextView();
         if (!field) {
             reason = TextImportResult::Stop::EndedInRecord;
             return false;
@@ -103,7 +114,7 @@ TextImportResult parseTextImport(const QByteArray& bytes, bool controlPerTreatme
         return true;
     };
 
-    while (in.countRemaining(1) > 0) {
+    while (!in.atEnd()) {
         if (result.records.size() >= static_cast<size_t>(MaxLineEntries)) {
             result.stop = TextImportResult::Stop::EntryLimit;
             result.stoppedAtRecord = MaxLineEntries + 1;

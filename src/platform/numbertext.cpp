@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace zem {
@@ -501,11 +502,11 @@ std::optional<double> readNumberText(const Text& text)
     // The number's characters as the reader takes them; on the stack unless
     // the text is long.
     char small[96];
-    std::string large;
+    std::unique_ptr<char[]> large; // not cleared: only what is written is touched
     char* s = small;
     if (end - begin + 2 > static_cast<qsizetype>(sizeof small)) {
-        large.resize(static_cast<std::size_t>(end - begin + 2));
-        s = large.data();
+        large = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(end - begin + 2));
+        s = large.get();
     }
     int size = 0;
     qsizetype i = begin;
@@ -578,6 +579,7 @@ std::optional<double> readNumberText(const Text& text)
 } // namespace
 
 std::optional<double> readNumber(const QString& text) { return readNumberText(text); }
+std::optional<double> readNumber(QStringView text) { return readNumberText(text); }
 
 std::optional<double> cutPlainTextValue(double value, int characters)
 {

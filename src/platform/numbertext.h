@@ -30,6 +30,7 @@ std::optional<double> cutPlainTextValue(double value, int characters);
 // separator and an exponent are accepted; anything else is no number.
 // Values that overflow a double are no number.
 std::optional<double> readNumber(const QString& text);
+std::optional<double> readNumber(QStringView text);
 
 // Formats a number with a fixed pattern such as "0.000", "0.0000",
 // "0.00000000000", "0", "00000E+0" or "0E+0". The value is taken to

@@ -21,27 +21,35 @@ TEST(ComparisonPrintScale, WholeNumberScalesForPages)
 {
     // Legend 1905 and plot 6000 x 4665 wide; strip 240 and caption 315 high.
     const PrintScaleInput in{1905, 6000, 4665, 240, 315};
+    ComparisonFigureInput frameOnly;
+    frameOnly.plotWidth = 6000;
+    frameOnly.plotHeight = 4665;
     struct Case {
         double pw, ph;
-        int scale;
+        int scale;       // the whole-number scale of the page
+        double printed;  // the scale the figure is printed at
         double left;
     };
     const Case cases[] = {
         // (12240 - 2000) / 8305 = 1.23 -> 1; (15840 - 1000) / 5220 = 2.84 -> 3.
-        {12240, 15840, 1, 2168}, // (12240 - 7905) / 2 = 2167.5, half to even
-        // 13840 / 8305 = 1.67 -> 2; 11240 / 5220 = 2.15 -> 2.
-        {15840, 12240, 2, 15},
-        // A page far smaller than the figure: the ratio rounds to 0 and is
-        // held at 1.
-        {4000, 4000, 1, std::nearbyint((4000 - 7905) / 2.0)},
+        {12240, 15840, 1, 1, 2168}, // (12240 - 7905) / 2 = 2167.5, half to even
+        // 13840 / 8305 = 1.67 -> 2; 11240 / 5220 = 2.15 -> 2. Centred, the
+        // frame would start 15 twips from the page's edge: it is moved to
+        // the margin.
+        {15840, 12240, 2, 2, kFigurePageMargin},
+        // A page far smaller than the figure: the ratio rounds to 0, held at
+        // 1; the frame is printed as wide as the margins leave room for,
+        // (4000 - 720) / 6000 = 0.5467.
+        {4000, 4000, 1, 0.546, kFigurePageMargin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pw);
         EXPECT_EQ(comparisonPrintScale(in, c.pw, c.ph), c.scale);
-        const ComparisonSurface s = comparisonPrinterSurface(in, c.pw, c.ph);
-        EXPECT_EQ(s.axes.scale, c.scale);
+        const ComparisonSurface s = comparisonPrinterSurface(in, frameOnly, c.pw, c.ph);
+        EXPECT_EQ(s.axes.scale, c.printed);
         EXPECT_EQ(s.axes.left, c.left);
         EXPECT_EQ(s.axes.top, 800);
+        EXPECT_EQ(s.shrink, 1);
     }
     // A ratio of exactly 2.5 gives 2: (12000 - 2000) / (600 + 3000 + 400).
     EXPECT_EQ(comparisonPrintScale({600, 3000, 1000, 0, 0}, 12000, 100000), 2);
@@ -162,8 +170,8 @@ TEST(ComparisonFigureReplay, PaperOffsetsAndAllBlack)
     in.allBlack = true;
     in.ldValues = true;
     in.ldMarks = false; // values without marks: none drawn
-    // Page 15840 x 12240 gives scale 2, L 15: W' 12000, H' 8000, B 8800.
-    const ComparisonSurface s = comparisonPrinterSurface({1905, 6000, 4000, 240, 315}, 15840, 12240);
+    // Page 20000 x 12240 gives scale 2, L 2095: W' 12000, H' 8000, B 8800.
+    const ComparisonSurface s = comparisonPrinterSurface({1905, 6000, 4000, 240, 315}, in, 20000, 12240);
     ASSERT_EQ(s.axes.scale, 2);
     const double left = s.axes.left;
     const Drawn d = replay(in, s);
@@ -189,4 +197,45 @@ TEST(ComparisonFigureReplay, PaperOffsetsAndAllBlack)
     // Pictures at their own size.
     ASSERT_EQ(d.pixmaps.size(), 2u);
     EXPECT_EQ(d.pixmaps[0], QRectF(left - 850, 800 + std::nearbyint((8000 - 2100) / 2.0), 285, 2100));
+}
+
+TEST(ComparisonPrintScale, FiguresTooLargeForThePageAreFittedInsideItsMargins)
+{
+    const PrintScaleInput scaleInput{1905, 6000, 4000, 240, 315};
+    const auto inside = [](const QRectF& b, double pw, double ph) {
+        const double m = kFigurePageMargin;
+        return b.left() >= m && b.top() >= m && b.right() <= pw - m && b.bottom() <= ph - m;
+    };
+    // 13840 / 8305 rounds to 2, where the labels and the legend would run
+    // past the right margin (W' 12000 with 850 left and the legend right of
+    // it): printed at 1, the next whole number, where it fits.
+    {
+        const ComparisonFigureInput in = sample();
+        ASSERT_EQ(comparisonPrintScale(scaleInput, 15840, 12240), 2);
+        const ComparisonSurface s = comparisonPrinterSurface(scaleInput, in, 15840, 12240);
+        EXPECT_EQ(s.axes.scale, 1);
+        EXPECT_EQ(s.shrink, 1);
+        EXPECT_TRUE(inside(comparisonFigureBounds(in, s), 15840, 12240));
+    }
+    // Sixty lines: the legend alone (300 twips a line, not scaled) is
+    // taller than the page, so the figure shrinks as a whole; the shrunk
+    // drawing stands inside the margins.
+    {
+        ComparisonFigureInput in = sample();
+        in.lines.clear();
+        for (int k = 1; k <= 60; ++k)
+            in.lines.push_back({u"Line %1"_s.arg(k), u"1"_s, PaletteColor(k % 16), k % 5});
+        const ComparisonSurface s = comparisonPrinterSurface(scaleInput, in, 12240, 15840);
+        ASSERT_LT(s.shrink, 1);
+        const QRectF b = comparisonFigureBounds(in, s);
+        const QRectF shrunk(s.shrinkOrigin + (b.topLeft() - s.shrinkOrigin) * s.shrink, b.size() * s.shrink);
+        EXPECT_TRUE(inside(shrunk, 12240, 15840)) << shrunk.left() << " " << shrunk.top() << " " << shrunk.right()
+                                                  << " " << shrunk.bottom();
+        // And it is drawn so: the last legend text's baseline is on the
+        // page, inside the bottom margin.
+        const Drawn d = replay(in, s);
+        const QPointF at = textAt(d, u"60-Line 60"_s).first;
+        EXPECT_GT(at.y(), 15840 / 2.0);
+        EXPECT_LT(at.y(), 15840 - kFigurePageMargin);
+    }
 }

@@ -627,6 +627,143 @@ TEST_F(RtvoutGraphTest, PrintedDashesAndDotsKeepTheirGapsAtPrinterResolution)
     }
 }
 
+namespace {
+
+// What the inked dots of a printed page cover: their bounding box and the
+// longest run of dark dots along one row (the plot frame's top or bottom
+// edge: nothing else printed is as wide).
+struct PrintedPage {
+    QSize size;
+    QRect ink;
+    int frameWidth = 0;
+};
+
+PrintedPage measurePage(const QImage& page)
+{
+    PrintedPage out;
+    out.size = page.size();
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = row[x];
+            if (qRed(c) < 250 || qGreen(c) < 250 || qBlue(c) < 250) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            run = qGray(c) < 96 ? run + 1 : 0;
+            out.frameWidth = std::max(out.frameWidth, run);
+        }
+    }
+    if (right >= 0)
+        out.ink = QRect(QPoint(left, top), QPoint(right, bottom));
+    return out;
+}
+
+} // namespace
+
+TEST_F(RtvoutGraphTest, PrintedFigureStaysInsideThePageMarginsAtEveryWindowSize)
+{
+    // The graph printed through the print dialog from windows of several
+    // sizes, in both orientations: all that is printed (plot, axis labels
+    // and titles, legend, caption) stands inside quarter-inch margins. Where
+    // the whole-number print scale (the ratio of the page, less its
+    // allowances, to the figure, rounded) leaves the figure inside them, the
+    // plot is printed at that scale.
+    QTemporaryDir dir;
+    setPrintFolderForTesting(dir.path());
+    w->show();
+    QTest::mouseClick(w->tab1()->tabBar(), Qt::LeftButton, {}, w->tab1()->tabBar()->tabRect(1).center());
+    ASSERT_EQ(w->tab1()->currentIndex(), 1);
+    // A long caption under the dose axis, typed into its box.
+    QTest::mouseClick(w->text2(), Qt::LeftButton, {}, w->text2()->rect().center());
+    QTest::keyClick(w->text2(), Qt::Key_End);
+    QTest::keyClicks(w->text2(), u" Concentration of the active ingredient (mg/l)"_s);
+    const QSize least = w->minimumSize();
+    constexpr int dpi = 100;
+    const double dotsPerTwip = dpi / 1440.0;
+    const double margin = 360 * dotsPerTwip;
+
+    const struct {
+        QSize size;
+        // Whether the rounded scale leaves the figure inside the margins, in
+        // landscape and in portrait.
+        bool wholeScaleFits[2];
+    } sizes[] = {{least, {true, true}},
+                 {QSize(1000, 700), {true, false}},
+                 {QSize(1250, 850), {false, false}},
+                 {QSize(1900, 1000), {false, false}}};
+    for (const auto& c : sizes) {
+        w->resize(c.size);
+        QApplication::processEvents();
+        for (const bool portrait : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height()
+                                            << (portrait ? " portrait" : " landscape"));
+            auto* print = w->findChild<QToolButton*>(u"Command9"_s);
+            QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+            auto* dialog = qobject_cast<PrintDialog*>(existingWindow(u"print2"_s));
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            // The graph only, in the orientation of this round.
+            auto* tables = dialog->findChild<QCheckBox*>(u"Check1"_s);
+            if (tables->isChecked())
+                QTest::mouseClick(tables, Qt::LeftButton, {}, tables->rect().center());
+            ASSERT_FALSE(tables->isChecked());
+            auto* orientation = dialog->findChild<QRadioButton*>(portrait ? u"Option4"_s : u"Option3"_s);
+            QTest::mouseClick(orientation, Qt::LeftButton, {}, orientation->rect().center());
+            ASSERT_TRUE(orientation->isChecked());
+            auto* press = dialog->findChild<QPushButton*>(u"Command1"_s);
+            QTest::mouseClick(press, Qt::LeftButton, {}, press->rect().center());
+            ASSERT_FALSE(dialog->isVisible());
+
+            const QStringList files = printedFilesForTesting();
+            ASSERT_FALSE(files.isEmpty());
+            const QImage image = test::rasterisePdf(files.back(), dpi);
+            ASSERT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) is needed";
+            if (qEnvironmentVariableIsSet("ZEM_PRINT_SHOT"))
+                image.save(qEnvironmentVariable("ZEM_PRINT_SHOT") + u"-%1x%2-%3.png"_s.arg(c.size.width())
+                               .arg(c.size.height()).arg(portrait ? u"p"_s : u"l"_s));
+            const PrintedPage page = measurePage(image);
+            ASSERT_EQ(page.size.width() > page.size.height(), !portrait);
+            ASSERT_TRUE(page.ink.isValid());
+            EXPECT_GE(page.ink.left(), margin - 1);
+            EXPECT_GE(page.ink.top(), margin - 1);
+            EXPECT_LE(page.ink.right(), page.size.width() - margin + 1);
+            EXPECT_LE(page.ink.bottom(), page.size.height() - margin + 1);
+
+            // The scale from the page and the graph tab's controls as they
+            // stand: plot, legend, dose strip and caption box.
+            const double pw = page.size.width() / dotsPerTwip, ph = page.size.height() / dotsPerTwip;
+            const double plotW = pixelsToTwips(w->picture1()->width());
+            const double plotH = pixelsToTwips(w->picture1()->height());
+            const double across = pixelsToTwips(w->grid3()->width()) + plotW + 400;
+            const double down = pixelsToTwips(w->picture2()->height()) + plotH + pixelsToTwips(w->text2()->height());
+            const double whole =
+                std::max(1.0, std::min(std::nearbyint((pw - 2000) / across), std::nearbyint((ph - 1000) / down)));
+            const double printedScale = page.frameWidth / dotsPerTwip / plotW;
+            SCOPED_TRACE(testing::Message() << "ink " << page.ink.left() << "," << page.ink.top() << " to "
+                                            << page.ink.right() << "," << page.ink.bottom() << " on "
+                                            << page.size.width() << "x" << page.size.height() << " dots, scale "
+                                            << printedScale << ", whole-number scale " << whole);
+            if (c.wholeScaleFits[portrait ? 1 : 0]) {
+                EXPECT_NEAR(printedScale, whole, 0.01);
+            } else {
+                // Smaller, as far as the margins ask: below 1 the figure
+                // reaches them across or down the page (text boxes stand a
+                // little beyond their ink).
+                EXPECT_LT(printedScale, whole);
+                if (printedScale < 1) {
+                    const double slack = 0.1 * dpi;
+                    EXPECT_TRUE(page.ink.width() >= page.size.width() - 2 * margin - slack
+                                || page.ink.height() >= page.size.height() - 2 * margin - slack);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RtvoutGraphTest, LinesBeyondTheAxisStayInsideTheFrameOnTheCanvas)
 {
     // Two decades from 0.1 end the axis at 10 (log 1): Strain C (green,
