@@ -83,10 +83,11 @@ bool activeForTheWindowManager(QWidget* w)
         return false;
     if (!underWindowManager())
         return hasKeyboard(w);
-    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x...."
-    const QString answer = run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}).trimmed();
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x600021" (some window
+    // managers add ", 0x0").
+    const QString answer = run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s});
     bool ok = false;
-    const WId active = answer.section(u' ', -1).toULongLong(&ok, 16);
+    const WId active = answer.section(u'#', 1).section(u',', 0, 0).trimmed().toULongLong(&ok, 16);
     return ok && active == w->window()->winId();
 }
 
