@@ -51,6 +51,8 @@ public:
             keyboardBefore().insert(m_lockedKey, m_locked->focusWidget());
         tool->installEventFilter(this);
         m_locked->installEventFilter(this);
+        // A locked window that goes away takes its lock with it.
+        connect(m_locked, &QObject::destroyed, this, [this] { release(); });
         locks().append(this);
     }
     ~OwnerLock() override { release(); }
@@ -150,8 +152,9 @@ protected:
                 QTimer::singleShot(0, this, [this] {
                     if (!m_locked)
                         return;
-                    if (m_locked->windowState() & Qt::WindowMaximized)
-                        m_locked->setWindowState(m_locked->windowState() & ~(Qt::WindowMaximized | Qt::WindowActive));
+                    const Qt::WindowStates state = m_locked->windowState();
+                    if (state & Qt::WindowMaximized)
+                        m_locked->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowActive));
                     handOverActivation(Always);
                 });
             }
