@@ -11,6 +11,7 @@ packages=(
   libzip-dev libfreexl-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils openbox
+  wmctrl xdotool
   poppler-utils
 )
 packages+=("$@")

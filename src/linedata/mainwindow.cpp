@@ -525,12 +525,11 @@ void MainWindow::CommandInf_form_Click() { showInfoSheet(this); }
 
 void MainWindow::CommandChgangeOptions_Click()
 {
-    setEnabled(false);
+    // The lock greys the main window as the dialog opens (greyed here
+    // already, it would lose the control that has the keyboard).
     QWidget* dialog = zem::window(u"ChangeOptions"_s);
-    if (!dialog) {
-        setEnabled(true);
+    if (!dialog)
         return;
-    }
     const LineLabels& labels = shared().lineLabels;
     auto setComboText = [dialog](const char* name, const QString& text) {
         if (auto* combo = dialog->findChild<QComboBox*>(QString::fromLatin1(name))) {

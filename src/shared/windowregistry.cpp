@@ -3,10 +3,14 @@
 #include "platform/desktop.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindowStateChangeEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zem {
 
@@ -27,6 +31,13 @@ Registry& registry()
 // the program sends), or when the tool window is destroyed. A minimise
 // hides a window too, but that Hide comes from the window system, and a
 // restore shows it again: neither touches the lock.
+//
+// A window may be locked by more than one tool window at a time: it stays
+// disabled until the last of them has closed, and the newest open one is
+// the one it hands the activation to. The control that had the keyboard in
+// it before its first lock has it again when its last lock ends (disabling
+// a window takes the focus from it, and Qt would otherwise give it to the
+// first control in the Tab order).
 class OwnerLock : public QObject {
 public:
     OwnerLock(QWidget* tool, QWidget* opener)
@@ -34,10 +45,15 @@ public:
         , m_tool(tool)
         , m_opener(opener)
         , m_locked(opener->window())
+        , m_lockedKey(opener->window())
     {
+        if (!isLocked(m_lockedKey))
+            keyboardBefore().insert(m_lockedKey, m_locked->focusWidget());
         tool->installEventFilter(this);
         m_locked->installEventFilter(this);
-        locks().insert(m_locked, this);
+        // A locked window that goes away takes its lock with it.
+        connect(m_locked, &QObject::destroyed, this, [this] { release(); });
+        locks().append(this);
     }
     ~OwnerLock() override { release(); }
 
@@ -45,22 +61,49 @@ public:
     QWidget* opener() const { return m_opener; }
     QWidget* locked() const { return m_locked; }
 
-    static QHash<QWidget*, OwnerLock*>& locks()
+    // Every lock held, oldest first.
+    static QList<OwnerLock*>& locks()
     {
-        static QHash<QWidget*, OwnerLock*> held;
+        static QList<OwnerLock*> held;
         return held;
     }
 
-    // The opener enabled again; the lock is gone.
+    static bool isLocked(const QWidget* window)
+    {
+        return std::any_of(locks().cbegin(), locks().cend(),
+                           [window](const OwnerLock* lock) { return lock->m_lockedKey == window; });
+    }
+
+    // The newest lock on `window` (whose tool window is shown, when
+    // `shownOnly`), if any.
+    static OwnerLock* newest(const QWidget* window, bool shownOnly)
+    {
+        for (auto it = locks().crbegin(); it != locks().crend(); ++it)
+            if ((*it)->m_lockedKey == window && (!shownOnly || ((*it)->m_tool && (*it)->m_tool->isVisible())))
+                return *it;
+        return nullptr;
+    }
+
+    // The opener enabled again, unless another lock still holds it; the
+    // lock is gone.
     void release()
     {
+        if (!locks().removeOne(this))
+            return;
         if (m_locked)
             m_locked->removeEventFilter(this);
-        locks().removeIf([this](const auto& entry) { return entry.value() == this; });
         if (m_tool)
             m_tool->removeEventFilter(this);
-        if (m_opener)
+        const bool openerStillHeld = std::any_of(locks().cbegin(), locks().cend(), [this](const OwnerLock* lock) {
+            return lock->m_opener && lock->m_opener == m_opener;
+        });
+        if (m_opener && !openerStillHeld)
             m_opener->setEnabled(true);
+        if (!isLocked(m_lockedKey)) {
+            const QPointer<QWidget> keyboard = keyboardBefore().take(m_lockedKey);
+            if (keyboard && m_locked && keyboard->window() == m_locked && keyboard->isEnabled())
+                keyboard->setFocus(Qt::OtherFocusReason);
+        }
         m_opener = nullptr;
         m_locked = nullptr;
     }
@@ -70,26 +113,63 @@ protected:
     {
         if (watched == m_tool && event->type() == QEvent::Hide && !event->spontaneous()) {
             // A tool window that had the keyboard gives it back to its
-            // opener (or to the window the opener waits on in turn).
-            const bool hadKeyboard = m_tool->isActiveWindow();
+            // opener (or to the window the opener waits on in turn). (Closed
+            // from its frame, the window no longer counts as active by now,
+            // but the window system's keyboard is still in it.)
+            const bool hadKeyboard = m_tool->isActiveWindow()
+                || (m_tool->windowHandle() && QGuiApplication::focusWindow() == m_tool->windowHandle());
             QPointer<QWidget> opener = m_opener;
             release();
             deleteLater();
             if (hadKeyboard && opener && opener->isVisible() && !opener->window()->isMinimized())
                 if (QWidget* back = lockHolder(opener))
                     back->activateWindow();
-        } else if (watched == m_locked && event->type() == QEvent::WindowActivate) {
+            return false;
+        }
+        // The newest lock on the window answers for it.
+        if (watched != m_locked || newest(m_lockedKey, false) != this)
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowActivate:
             // The locked window was activated (clicked, or switched to):
             // the window the user must answer takes the activation.
-            QTimer::singleShot(0, this, [this] { handOverActivation(); });
+            QTimer::singleShot(0, this, [this] { handOverActivation(OnlyWhileActive); });
+            return false;
+        case QEvent::Close:
+            // A close request from the window's frame (its close box, the
+            // window manager's Alt+F4 or window menu) ends nothing: the
+            // window the user must answer takes the activation, as for a
+            // click. The program's own closes pass.
+            if (!event->spontaneous())
+                return false;
+            event->ignore();
+            QTimer::singleShot(0, this, [this] { handOverActivation(Always); });
+            return true;
+        case QEvent::WindowStateChange:
+            // A maximise asked from the frame is undone the same way.
+            if (event->spontaneous() && (m_locked->windowState() & Qt::WindowMaximized)
+                && !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)) {
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_locked)
+                        return;
+                    const Qt::WindowStates state = m_locked->windowState();
+                    if (state & Qt::WindowMaximized)
+                        m_locked->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowActive));
+                    handOverActivation(Always);
+                });
+            }
+            return false;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
-    void handOverActivation()
+    enum HandOver { OnlyWhileActive, Always };
+
+    void handOverActivation(HandOver when)
     {
-        if (!m_locked || !m_locked->isActiveWindow())
+        if (!m_locked || (when == OnlyWhileActive && !m_locked->isActiveWindow()))
             return;
         QWidget* holder = lockHolder(m_locked);
         if (!holder || holder == m_locked || !holder->isVisible())
@@ -100,9 +180,19 @@ private:
         holder->activateWindow();
     }
 
+    // The focused control of each locked window as its first lock began.
+    static QHash<const QWidget*, QPointer<QWidget>>& keyboardBefore()
+    {
+        static QHash<const QWidget*, QPointer<QWidget>> saved;
+        return saved;
+    }
+
     QPointer<QWidget> m_tool;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_locked;
+    // The locked window's address, which keys the tables also once the
+    // window is gone.
+    const QWidget* const m_lockedKey;
 };
 }
 
@@ -161,9 +251,10 @@ void ownerLock(QWidget* tool, QWidget* opener)
         lock->release();
         lock->deleteLater();
     }
-    opener->setEnabled(false);
+    // The lock first notes where the keyboard is, then greys the opener.
     if (!kept)
         new OwnerLock(tool, opener);
+    opener->setEnabled(false);
 }
 
 QWidget* lockHolder(QWidget* w)
@@ -174,9 +265,9 @@ QWidget* lockHolder(QWidget* w)
     // A chain of locks ends at a window nobody locks; the bound only guards
     // against a loop.
     for (int depth = 0; depth < 16; ++depth) {
-        OwnerLock* lock = OwnerLock::locks().value(top);
-        QWidget* tool = lock && lock->locked() == top ? lock->tool() : nullptr;
-        if (!tool || !tool->isVisible() || tool->window() == top)
+        const OwnerLock* lock = OwnerLock::newest(top, true);
+        QWidget* tool = lock ? lock->tool() : nullptr;
+        if (!tool || tool->window() == top)
             break;
         top = tool->window();
     }

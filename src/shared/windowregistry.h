@@ -31,7 +31,13 @@ void resetWindowRegistry();
 // restore of either window leaves the lock as it is. The tool window stays
 // above the opener's shown window (keepAboveOwner), and activating the
 // opener's window while it is locked (a click on it, the window manager's
-// task switcher) activates the tool window in its place.
+// task switcher) activates the tool window in its place. A locked window
+// takes nothing from its frame either: a close request (close box, Alt+F4,
+// window menu) or a maximise ends nothing and activates the tool window.
+// A window locked twice stays locked until both tool windows have closed.
+// When the last lock on a window ends, the control that had the keyboard
+// in it as the first began has it again: call this while the opener is
+// still enabled, it greys the opener itself.
 void ownerLock(QWidget* tool, QWidget* opener);
 
 // The window the user must answer before `w`: the open tool window that

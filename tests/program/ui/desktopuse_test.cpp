@@ -11,6 +11,7 @@
 // asks for it: the tests wait for the activation before they click or type.
 
 #include "program_support.h"
+#include "windowmanager_support.h"
 
 #include "comparison/rtvoutwindow.h"
 #include "linedata/fileoptions.h"
@@ -706,10 +707,21 @@ private:
 } // namespace
 
 // A prompt asked by a dialog gives the keyboard back to that dialog when it
-// closes, not to the greyed window under it: the message box of a refused
-// key, the colour dialog of Customize line, and the help window.
+// closes, not to the greyed window under it, and the window manager counts
+// the dialog as the active window too (so Alt+F4 reaches the dialog): the
+// message box of a refused key, the colour dialog of Customize line, and
+// the help window.
 TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
 {
+    // Active, and still active once the window manager has made its own
+    // choice after the prompt went.
+    auto keptActive = [](QWidget* w) {
+        if (!QTest::qWaitFor([w] { return activeForTheWindowManager(w); }, 5000))
+            return false;
+        (void)QTest::qWaitFor([w] { return !activeForTheWindowManager(w); }, 600);
+        return activeForTheWindowManager(w);
+    };
+
     RtvoutWindow* rtvout = runComparison();
     ASSERT_NE(rtvout, nullptr);
     clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
@@ -723,6 +735,7 @@ TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
     }
     EXPECT_EQ(seen, u"Change line color"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(custom); }, 5000));
+    EXPECT_TRUE(keptActive(custom));
     key(Qt::Key_Escape);
     EXPECT_FALSE(custom);
     EXPECT_TRUE(rtvout->isEnabled());
@@ -739,6 +752,7 @@ TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
     type(u"x"_s);
     EXPECT_EQ(seen, u"only numbers"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(predic); }, 5000));
+    EXPECT_TRUE(keptActive(predic));
     EXPECT_EQ(QApplication::focusWidget(), box);
     type(u"5"_s);
     EXPECT_EQ(box->text(), u"5"_s);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -127,4 +128,47 @@ TEST(OwnerLock, AnActivationOfTheLockedWindowGoesToItsTool)
     settle();
     EXPECT_TRUE(w.tool->isEnabled());
     EXPECT_EQ(lockHolder(&w.opener), w.tool.data());
+}
+
+// Two tool windows lock one window: it stays greyed until both have
+// closed, an activation goes to the newest open one and then to the other,
+// a close request from its frame ends nothing, and the box that had the
+// keyboard before the first lock has it again after the last.
+TEST(OwnerLock, TwoLocksOnOneWindowAreBothKept)
+{
+    Windows w;
+    QLineEdit first(&w.opener);
+    QLineEdit second(&w.opener);
+    second.move(0, 40);
+    first.show();
+    second.show();
+    w.opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.opener.windowHandle(); }));
+    QTest::mouseClick(&second, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), &second);
+
+    w.open();
+    Tool other;
+    ownerLock(&other, &w.opener);
+    other.show();
+    EXPECT_EQ(lockHolder(&w.opener), &other);
+
+    QCloseEvent request; // as the window system hands over the frame's close
+    QCoreApplication::sendEvent(w.opener.windowHandle(), &request);
+    settle();
+    EXPECT_TRUE(w.opener.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == other.windowHandle(); }));
+
+    other.close();
+    settle();
+    EXPECT_FALSE(w.opener.isEnabled());
+    EXPECT_EQ(lockHolder(&w.opener), w.tool.data());
+    w.opener.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.tool->windowHandle(); }));
+
+    w.tool->close();
+    settle();
+    EXPECT_TRUE(w.opener.isEnabled());
+    EXPECT_EQ(lockHolder(&w.opener), &w.opener);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &second; }));
 }

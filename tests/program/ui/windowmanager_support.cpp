@@ -1,0 +1,94 @@
+#include "windowmanager_support.h"
+
+#include "program_support.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zem::test {
+
+namespace {
+
+QString windowId(QWidget* w) { return u"0x"_s + QString::number(w->window()->winId(), 16); }
+
+// A tool of the desktop run to its end; a missing tool fails the test.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(10000)) << program.toStdString() << " did not run";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
+bool underWindowManager() { return QGuiApplication::platformName() == u"xcb"_s; }
+
+FrameRequests::FrameRequests(QWidget* w)
+    : QObject(w)
+{
+    w->installEventFilter(this);
+}
+
+bool FrameRequests::eventFilter(QObject*, QEvent* event)
+{
+    if (event->spontaneous() && event->type() == QEvent::Close)
+        ++closes;
+    if (event->spontaneous() && event->type() == QEvent::WindowStateChange)
+        ++stateChanges;
+    return false;
+}
+
+void closeFromFrame(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (underWindowManager()) {
+        run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, windowId(w)});
+        return;
+    }
+    // What the window system hands a window whose frame asked to close it.
+    QCloseEvent request;
+    QCoreApplication::sendEvent(w->window()->windowHandle(), &request);
+}
+
+void maximiseFromFrame(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (underWindowManager()) {
+        run(u"wmctrl"_s, {u"-i"_s, u"-r"_s, windowId(w), u"-b"_s, u"add,maximized_vert,maximized_horz"_s});
+        return;
+    }
+    // The window system reports the new state (the program asked nothing).
+    w->window()->windowHandle()->setWindowStates(Qt::WindowMaximized);
+}
+
+void activateAndPressAltF4(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (!underWindowManager())
+        return;
+    run(u"sh"_s, {u"-c"_s, u"wmctrl -i -a %1 && xdotool key alt+F4"_s.arg(windowId(w))});
+}
+
+bool activeForTheWindowManager(QWidget* w)
+{
+    if (!w)
+        return false;
+    if (!underWindowManager())
+        return hasKeyboard(w);
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x600021" (some window
+    // managers add ", 0x0").
+    const QString answer = run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s});
+    bool ok = false;
+    const WId active = answer.section(u'#', 1).section(u',', 0, 0).trimmed().toULongLong(&ok, 16);
+    return ok && active == w->window()->winId();
+}
+
+} // namespace zem::test

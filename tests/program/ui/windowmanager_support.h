@@ -1,0 +1,46 @@
+#pragma once
+// Requests a user makes through the window manager rather than through a
+// window's own controls: the close box (or the window menu's Close), a
+// maximise from the frame, Alt+F4, and which window the window manager
+// counts as active. Under a window manager they go through it (wmctrl,
+// xdotool and xprop, as a pager or the keyboard would); offscreen, where no
+// window manager runs, the request reaches the window as the window system
+// delivers it.
+
+#include <QWidget>
+
+namespace zem::test {
+
+// True on a display with a window manager; false offscreen.
+bool underWindowManager();
+
+// Counts the close requests and the window state changes that reach a
+// window from the window system (not the program's own), so a test can
+// wait until a request has arrived.
+class FrameRequests : public QObject {
+public:
+    explicit FrameRequests(QWidget* w);
+    int closes = 0;
+    int stateChanges = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A close request from the window's frame: the window manager's close
+// message (the close box, the window menu).
+void closeFromFrame(QWidget* w);
+
+// A maximise asked from the window's frame.
+void maximiseFromFrame(QWidget* w);
+
+// The window manager told to activate `w` (as a task bar does) and Alt+F4
+// pressed at once on the keyboard, before the program can answer. Does
+// nothing offscreen.
+void activateAndPressAltF4(QWidget* w);
+
+// The window the window manager counts as active is `w`'s (offscreen: the
+// window system has given `w`'s window the keyboard).
+bool activeForTheWindowManager(QWidget* w);
+
+} // namespace zem::test
