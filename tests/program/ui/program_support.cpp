@@ -92,20 +92,37 @@ void click(QWidget* w, QPoint at)
     settle();
 }
 
+std::string keyboardState()
+{
+    const QWindow* focusWindow = QGuiApplication::focusWindow();
+    return "focus: " + nameOf(QApplication::focusWidget()) + ", active window: "
+        + nameOf(QApplication::activeWindow()) + ", focus window: "
+        + (focusWindow ? focusWindow->objectName().toStdString() : std::string("none"));
+}
+
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target, nullptr) << "a key pressed while nothing of the program has the keyboard ("
+                               << keyboardState() << ")";
     QTest::keyClick(target, k, modifiers);
     settle();
 }
 
-void type(const QString& text)
+void type(QWidget* into, const QString& text)
 {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    ASSERT_NE(into, nullptr);
+    // A box that hands its focus on (an editable list's text box to its
+    // list) has the keyboard through the one it hands it to.
+    QWidget* taker = into;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    const bool there = QTest::qWaitFor([taker] { return QApplication::focusWidget() == taker; }, 2000);
+    ASSERT_TRUE(there) << "\"" << text.toStdString() << "\" would be typed elsewhere than into " << nameOf(into)
+                       << " (" << keyboardState() << ")";
+    QTest::keyClicks(taker, text);
     settle();
 }
 

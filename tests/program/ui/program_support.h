@@ -62,12 +62,19 @@ void activate(QWidget* w);
 // that first.
 void click(QWidget* w, QPoint at = {});
 
+// Where the keyboard is, for messages: the focused control, the window Qt
+// counts as active and the window the window system gave the keyboard to.
+std::string keyboardState();
+
 // A key to the focused control (to the active window when none has the
-// focus), as the keyboard sends it.
+// focus), as the keyboard sends it. A failure when nothing of the program
+// has the keyboard.
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Text typed into the focused control.
-void type(const QString& text);
+// Text typed as the keyboard sends it, meant for `into`: a failure, before
+// anything is typed, when another control has the keyboard (a window
+// manager's activation may still be on its way: that is awaited).
+void type(QWidget* into, const QString& text);
 
 // The tab of a tab control, clicked on its caption: that tab shown.
 void clickTab(QTabWidget* tabs, int index);
