@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libzip-dev libfreexl-dev
+  # The window tests ask the X server where the keyboard is.
+  libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   # The desktop-use tests: a virtual display (xprop of x11-utils tells when
   # its window manager is up) under openbox and under xfwm4, which runs in

@@ -9,6 +9,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/statisticswindows.h"
+#include "support/userinput.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ QString comparisonFixture(const char* name)
 bool hasKeyboard(QWidget* w)
 {
     return w && QApplication::activeWindow() == w->window()
-        && QGuiApplication::focusWindow() == w->window()->windowHandle();
+        && QGuiApplication::focusWindow() == w->window()->windowHandle() && windowSystemFocusIn(w);
 }
 
 // The clicks and keys of a test reach the program without the X server:

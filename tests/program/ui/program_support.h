@@ -48,9 +48,12 @@ template <class T> T* child(QWidget* w, const char* name)
 // A saved line of tests/data/comparison.
 QString comparisonFixture(const char* name);
 
-// The window the window system has given the keyboard to. (Qt counts a
-// dialog as active while its owner has the focus, so isActiveWindow() does
-// not tell the two apart.)
+// The window the window system has given the keyboard to, for Qt and for
+// the window system itself. (Qt counts a dialog as active while its owner
+// has the focus, so isActiveWindow() does not tell the two apart; and under
+// X, Qt counts a window as focused as soon as the program asks for it, while
+// the window manager may do it later: a test that types into or closes the
+// window in between leaves Qt's focus on a window that is gone.)
 bool hasKeyboard(QWidget* w);
 
 // The window activated as the window manager activates it (Alt+Tab), and
