@@ -4,15 +4,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QWidget>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace zem::test {
 

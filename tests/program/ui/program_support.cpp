@@ -74,13 +74,12 @@ void activate(QWidget* w)
         const QString title = top->windowTitle();
         top->setWindowTitle(title + u' ');
         top->setWindowTitle(title);
-        w->activateWindow();
+        // Asked of the window system itself: QWidget::activateWindow() asks
+        // nothing when Qt already counts the window as active.
+        if (QWindow* handle = top->windowHandle())
+            handle->requestActivate();
     }
-    EXPECT_TRUE(hasKeyboard(w)) << nameOf(w) << " active: " << nameOf(QApplication::activeWindow())
-                                << ", focus window: "
-                                << (QGuiApplication::focusWindow()
-                                        ? QGuiApplication::focusWindow()->objectName().toStdString()
-                                        : "none");
+    EXPECT_TRUE(hasKeyboard(w)) << nameOf(w) << " does not have the keyboard (" << keyboardState() << ")";
 }
 
 void click(QWidget* w, QPoint at)
@@ -96,9 +95,10 @@ void click(QWidget* w, QPoint at)
 std::string keyboardState()
 {
     const QWindow* focusWindow = QGuiApplication::focusWindow();
-    return "focus: " + nameOf(QApplication::focusWidget()) + ", active window: "
-        + nameOf(QApplication::activeWindow()) + ", focus window: "
-        + (focusWindow ? focusWindow->objectName().toStdString() : std::string("none"));
+    QWidget* active = QApplication::activeWindow();
+    return "focus: " + nameOf(QApplication::focusWidget()) + ", active window: " + nameOf(active)
+        + ", focus window: " + (focusWindow ? focusWindow->objectName().toStdString() : std::string("none"))
+        + (active && !windowSystemFocusIn(active) ? ", not the window system's focus" : "");
 }
 
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
