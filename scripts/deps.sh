@@ -15,7 +15,7 @@ packages=(
   # The desktop-use tests: a virtual display (xprop of x11-utils tells when
   # its window manager is up) under openbox and under xfwm4, which runs in
   # a D-Bus session of its own (dbus-run-session of dbus-daemon); wmctrl
-  # and xdotool act as the window manager's user.
+  # and xdotool send a user's requests (close, maximise, Alt+F4) to it.
   xvfb xauth x11-utils openbox xfwm4 dbus-daemon
   wmctrl xdotool
   # The PDF tests read the written pages back with pdftoppm.
