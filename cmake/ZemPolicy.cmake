@@ -59,8 +59,9 @@ endfunction()
 # the others and once more on a virtual X display under each window manager
 # named in ZEM_DESKTOP_WMS, where a window manager minimises, activates and
 # places the windows. One entry per executable and window manager, alone on
-# the machine so the window manager is not kept waiting.
-set(ZEM_DESKTOP_WMS "openbox" CACHE STRING
+# the machine so the window manager is not kept waiting. A desktop-use test
+# that skips itself there fails the entry: the run exists to exercise it.
+set(ZEM_DESKTOP_WMS "openbox;xfwm4" CACHE STRING
     "Window managers the desktop-use tests run under (openbox, xfwm4; empty for none)")
 function(zem_desktop_tests name srcs)
   set(has_desktop_tests FALSE)
@@ -78,6 +79,7 @@ function(zem_desktop_tests name srcs)
       COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh ${wm}
               $<TARGET_FILE:${name}> --gtest_filter=DesktopUse*:*/DesktopUse*)
     set_tests_properties(${name}.desktop.${wm} PROPERTIES
-      ENVIRONMENT "LC_ALL=C.UTF-8" RUN_SERIAL TRUE TIMEOUT 300)
+      ENVIRONMENT "LC_ALL=C.UTF-8" RUN_SERIAL TRUE TIMEOUT 300
+      FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endforeach()
 endfunction()

@@ -9,9 +9,16 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libzip-dev libfreexl-dev
+  # The window tests ask the X server where the keyboard is.
+  libxcb1-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth x11-utils openbox
+  # The desktop-use tests: a virtual display (xprop of x11-utils tells when
+  # its window manager is up) under openbox and under xfwm4, which runs in
+  # a D-Bus session of its own (dbus-run-session of dbus-daemon); wmctrl
+  # and xdotool send a user's requests (close, maximise, Alt+F4) to it.
+  xvfb xauth x11-utils openbox xfwm4 dbus-daemon
   wmctrl xdotool
+  # The PDF tests read the written pages back with pdftoppm.
   poppler-utils
 )
 packages+=("$@")

@@ -28,10 +28,14 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: without it the server resets when its last client leaves, and a
+# poll below that connects and leaves while the window manager is still
+# connecting would drop the window manager with the reset.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
+  kill -0 "$xpid" 2>/dev/null || break
   sleep 0.05
 done
 if [ ! -s "$work/display" ]; then
@@ -42,18 +46,40 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 
+wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wm_died() {
+  local status
+  wait "$wpid" 2>/dev/null
+  status=$?
+  wpid=""
+  echo "The window manager $wm $1 (exit status $status):" >&2
+  cat "$work/wm.log" >&2
+}
+
 # The window manager in a process group of its own, so it ends with all it
 # started (xfwm4 runs inside a session bus of its own).
 setsid "${wm_command[@]}" >"$work/wm.log" 2>&1 &
 wpid=$!
-for _ in $(seq 400); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Up to a minute, also on a busy machine; no longer once it has died.
+deadline=$((SECONDS + 60))
+until wm_running; do
+  if ! kill -0 "$wpid" 2>/dev/null; then
+    wm_died "ended before it took the display"
+    exit 1
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "The window manager $wm did not take the display within a minute:" >&2
+    cat "$work/wm.log" >&2
+    exit 1
+  fi
   sleep 0.05
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "The window manager $wm did not start:" >&2
-  cat "$work/wm.log" >&2
-  exit 1
-fi
 
 "$@"
+status=$?
+if [ "$status" -ne 0 ] && ! kill -0 "$wpid" 2>/dev/null; then
+  wm_died "ended during the run"
+fi
+exit "$status"

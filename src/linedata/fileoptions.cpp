@@ -820,9 +820,12 @@ bool FileOptions::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowDeactivate) {
         // Coming back later from another window of the program (not from a
-        // message box, not from another program) puts the focus on OK.
+        // message box, not from another program) puts the focus on OK. A
+        // popup (a list dropped from one of the boxes) is no other window,
+        // even when it takes the activation just as it closes.
         QWidget* next = QApplication::activeWindow();
-        m_focusOkOnActivate = next && next != this && !qobject_cast<QDialog*>(next);
+        m_focusOkOnActivate = next && next != this && !qobject_cast<QDialog*>(next)
+            && next->windowType() != Qt::Popup && !isAncestorOf(next);
     } else if (e->type() == QEvent::WindowActivate) {
         if (m_focusOkOnActivate)
             Command1->setFocus();

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zem::test {
 
@@ -24,7 +27,33 @@ Answer defaultButtonOf(const QString& text, Buttons buttons, Icon icon, const QS
 }
 } // namespace
 
-std::optional<Reply> ScriptedPrompts::next()
+namespace {
+const char* kindName(Reply::Kind kind)
+{
+    switch (kind) {
+    case Reply::AnswerReply: return "an answer";
+    case Reply::TextReply: return "a text";
+    case Reply::FileReply: return "a file";
+    case Reply::CancelReply: return "Cancel";
+    case Reply::ColorReply: return "a colour";
+    }
+    return "?";
+}
+
+const char* promptName(Shown::Kind kind)
+{
+    switch (kind) {
+    case Shown::Message: return "message box";
+    case Shown::Input: return "input box";
+    case Shown::OpenFile: return "open dialog";
+    case Shown::SaveFile: return "save dialog";
+    case Shown::Color: return "colour dialog";
+    }
+    return "?";
+}
+} // namespace
+
+std::optional<Reply> ScriptedPrompts::next(std::initializer_list<Reply::Kind> takes)
 {
     if (m_script.empty()) {
         ++unscripted;
@@ -32,6 +61,15 @@ std::optional<Reply> ScriptedPrompts::next()
     }
     Reply r = std::move(m_script.front());
     m_script.pop_front();
+    if (r.m_kind != Reply::CancelReply && std::find(takes.begin(), takes.end(), r.m_kind) == takes.end()) {
+        const Shown& shown = m_shown.back();
+        ADD_FAILURE() << "The " << promptName(shown.kind) << " \"" << shown.text.toStdString() << "\" ("
+                      << shown.title.toStdString() << ") got " << kindName(r.m_kind) << " reply"
+                      << (r.m_text.isEmpty() ? std::string() : " \"" + r.m_text.toStdString() + "\"")
+                      << ": the script is out of step with the prompts shown";
+        ++unscripted;
+        return std::nullopt;
+    }
     return r;
 }
 
@@ -54,10 +92,10 @@ Answer ScriptedPrompts::message(QWidget*, const QString& text, Buttons buttons, 
 {
     m_shown.push_back({Shown::Message, text, title.isEmpty() ? programTitle() : title, buttons, icon, {}, {}});
     m_shown.back().defaultAnswer = defaultButtonOf(text, buttons, icon, title, std::nullopt);
-    const auto r = next();
+    const auto r = next({Reply::AnswerReply});
     if (r && r->m_answer)
         return *r->m_answer;
-    if (r && r->m_cancel)
+    if (r && r->m_kind == Reply::CancelReply)
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
 }
@@ -77,8 +115,8 @@ std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, c
 {
     m_shown.push_back({Shown::Input, prompt, title.isEmpty() ? programTitle() : title, Buttons::OkCancel,
                        Icon::None, {}, defaultText});
-    const auto r = next();
-    if (!r || r->m_cancel || !r->m_hasText)
+    const auto r = next({Reply::TextReply});
+    if (!r || r->m_kind == Reply::CancelReply)
         return std::nullopt;
     return r->m_text;
 }
@@ -87,8 +125,8 @@ bool ScriptedPrompts::fileDialog(Shown::Kind kind, FileDialogRequest& request)
 {
     m_shown.push_back({kind, request.title, request.title, Buttons::OkCancel, Icon::None, request.filter,
                        request.fileName, request.filterIndex});
-    const auto r = next();
-    if (!r || r->m_cancel || !r->m_hasText)
+    const auto r = next({Reply::FileReply});
+    if (!r || r->m_kind == Reply::CancelReply)
         return false;
     request.fileName = r->m_text;
     if (r->m_filterIndex > 0)
@@ -108,8 +146,8 @@ std::optional<QColor> ScriptedPrompts::color(QWidget* parent, const QColor& init
 std::optional<QColor> ScriptedPrompts::colorWithTitle(QWidget*, const QColor& initial, const QString& title)
 {
     m_shown.push_back({Shown::Color, title, {}, Buttons::OkCancel, Icon::None, {}, initial.name()});
-    const auto r = next();
-    if (!r || r->m_cancel || !r->m_color.isValid())
+    const auto r = next({Reply::ColorReply});
+    if (!r || r->m_kind == Reply::CancelReply || !r->m_color.isValid())
         return std::nullopt;
     return r->m_color;
 }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,32 +26,43 @@ struct Shown {
 };
 
 // One scripted reply. A file dialog takes a path (or Cancel); an input box
-// takes a text (or Cancel); a message box takes an Answer.
+// takes a text (or Cancel); a message box takes an Answer (or Cancel); the
+// colour dialog takes a colour (or Cancel). A reply of another kind than the
+// prompt shown fails the test there: the script has gone out of step with
+// the program.
 struct Reply {
-    static Reply answer(Answer a) { Reply r; r.m_answer = a; return r; }
-    static Reply text(const QString& t) { Reply r; r.m_text = t; r.m_hasText = true; return r; }
-    static Reply cancel() { Reply r; r.m_cancel = true; return r; }
-    static Reply color(const QColor& c) { Reply r; r.m_color = c; return r; }
+    enum Kind { AnswerReply, TextReply, FileReply, CancelReply, ColorReply };
+    static Reply answer(Answer a) { Reply r(AnswerReply); r.m_answer = a; return r; }
+    static Reply text(const QString& t) { Reply r(TextReply); r.m_text = t; return r; }
+    static Reply cancel() { return Reply(CancelReply); }
+    static Reply color(const QColor& c) { Reply r(ColorReply); r.m_color = c; return r; }
     static Reply file(const QString& path, int filterIndex = 0)
     {
-        Reply r = text(path);
+        Reply r(FileReply);
+        r.m_text = path;
         r.m_filterIndex = filterIndex;
         return r;
     }
 
+    Kind m_kind;
     std::optional<Answer> m_answer;
     QString m_text;
-    bool m_hasText = false;
-    bool m_cancel = false;
     QColor m_color;
     int m_filterIndex = 0;
+
+private:
+    explicit Reply(Kind kind)
+        : m_kind(kind)
+    {
+    }
 };
 
 class ScriptedPrompts final : public Prompts {
 public:
     // Replies are consumed in order. When the script has run out, a message
     // box answers with its first button (OK or Yes) and dialogs are cancelled;
-    // `unscripted` counts these.
+    // `unscripted` counts these. A reply of the wrong kind is a test failure
+    // (and the prompt is answered as if the script had run out).
     void push(Reply reply) { m_script.push_back(std::move(reply)); }
     void pushAnswer(Answer a) { push(Reply::answer(a)); }
 
@@ -73,7 +86,9 @@ public:
     std::optional<QColor> colorWithTitle(QWidget*, const QColor& initial, const QString& title) override;
 
 private:
-    std::optional<Reply> next();
+    // The next reply for the prompt just recorded, if it is of one of the
+    // kinds it takes.
+    std::optional<Reply> next(std::initializer_list<Reply::Kind> takes);
     bool fileDialog(Shown::Kind kind, FileDialogRequest& request);
     std::deque<Reply> m_script;
     std::vector<Shown> m_shown;

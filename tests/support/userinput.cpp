@@ -3,11 +3,16 @@
 #include "platform/grid.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace zem::test {
 
@@ -97,6 +102,24 @@ int firstColumnShift(const Grid& grid)
         fixedWidth += grid.isColumnHidden(c) ? 0 : grid.columnWidth(c);
     const int first = grid.columnAt(fixedWidth);
     return grid.columnViewportPosition(first) - fixedWidth;
+}
+
+bool windowSystemFocusIn(const QWidget* w)
+{
+    if (!w)
+        return false;
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return true;
+    const QWidget* top = w->window();
+    if (!top->windowHandle() || !top->internalWinId())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const bool focused = reply && reply->focus == top->internalWinId();
+    std::free(reply);
+    return focused;
 }
 
 void pressCtrlV(CtrlText text)

@@ -46,6 +46,13 @@ QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 // partly under them.
 int firstColumnShift(const Grid& grid);
 
+// Whether the window system itself has given the keyboard to the window `w`
+// is in. Under X, Qt counts a window it asked to activate as focused at
+// once, before the window manager has done it (or refused): a dialog that
+// closes in that moment leaves Qt's focus on a hidden window. True on
+// platforms without such a window system (offscreen).
+bool windowSystemFocusIn(const QWidget* w);
+
 // Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
 // carries the control character (X11, Windows) or the letter itself.
 enum class CtrlText { ControlCharacter, Letter };

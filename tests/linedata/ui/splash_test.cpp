@@ -19,8 +19,10 @@ TEST(Splash, PlaysItsFramesThenHandsOverToTheMainWindow)
     QElapsedTimer clock;
     qint64 createdAt = -1;
 
-    QPointer<zem::Logo> logo = new zem::Logo;
+    // The splash starts its first timer as it loads: the clock starts
+    // before, so no time it spends is missed on a busy machine.
     clock.start();
+    QPointer<zem::Logo> logo = new zem::Logo;
     EXPECT_EQ(logo->frameShown(), 0); // frame 0 at load
     EXPECT_EQ(logo->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
     logo->createMainWindow = [&] {

@@ -57,8 +57,9 @@ protected:
     {
         QWidget* options = opened(mainButton("CommandNew"), "FileOptions");
         ASSERT_NE(options, nullptr);
-        click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
-        type(u"mg"_s);
+        QLineEdit* unit = child<QComboBox>(options, "ComboUnit1")->lineEdit();
+        click(unit);
+        type(unit, u"mg"_s);
         click(child<QPushButton>(options, "Command1"));
         ASSERT_EQ(shownWindow(u"FileOptions"_s), nullptr);
         ASSERT_TRUE(main->isEnabled());
@@ -66,13 +67,17 @@ protected:
         prompts->clear();
     }
 
-    // Three doses typed as a user types them: dose, Enter, values, Enter.
+    // Three doses typed as a user types them: dose, Enter, values, Enter
+    // (Enter moves on to the next box, and from the last back to the dose).
     void typeThreeDoses()
     {
-        click(child<QLineEdit>(main, "TextDose"));
+        const QList<QLineEdit*> boxes{child<QLineEdit>(main, "TextDose"), child<QLineEdit>(main, "Text1input"),
+                                      child<QLineEdit>(main, "Text2input")};
+        click(boxes.first());
         for (const char* entry : {"1\n2\n18\n", "10\n10\n10\n", "100\n18\n2\n"}) {
-            for (const QString& part : QString::fromLatin1(entry).split(u'\n', Qt::SkipEmptyParts)) {
-                type(part);
+            const QStringList parts = QString::fromLatin1(entry).split(u'\n', Qt::SkipEmptyParts);
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                type(boxes.at(i), parts.at(i));
                 key(Qt::Key_Return);
             }
         }
@@ -211,8 +216,9 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
         ASSERT_NE(dialog, nullptr);
         activate(dialog);
         if (c.typeInto) {
-            click(child<QLineEdit>(dialog, c.typeInto));
-            type(u"x"_s);
+            QLineEdit* box = child<QLineEdit>(dialog, c.typeInto);
+            click(box);
+            type(box, u"x"_s);
         }
         key(Qt::Key_Escape);
         EXPECT_TRUE(!dialog || !dialog->isVisible());
@@ -226,11 +232,12 @@ TEST_F(DesktopUseTest, EscapeCancelsAndEnterPressesTheDefaultButton)
     // Enter in Change options' unit box presses OK.
     QWidget* change = opened(mainButton("CommandChgangeOptions"), "ChangeOptions");
     ASSERT_NE(change, nullptr);
-    click(child<QLineEdit>(change, "Text5"));
+    QLineEdit* unitBox = child<QLineEdit>(change, "Text5");
+    click(unitBox);
     key(Qt::Key_End);
     key(Qt::Key_Backspace);
     key(Qt::Key_Backspace);
-    type(u"ug"_s);
+    type(unitBox, u"ug"_s);
     key(Qt::Key_Return);
     EXPECT_EQ(shownWindow(u"ChangeOptions"_s), nullptr);
     EXPECT_EQ(shared().lineLabels.FactorUnit, u"ug"_s);
@@ -315,10 +322,11 @@ TEST_F(DesktopUseTest, TabAndShiftTabLeaveEveryFilteredBox)
     for (const char* name : {"Text5", "Text1", "Text3"})
         tabsAway(child<QLineEdit>(info, name), name);
     // Digits still pass the days-ago box and letters do not.
-    click(child<QLineEdit>(info, "Text5"));
+    QLineEdit* daysAgo = child<QLineEdit>(info, "Text5");
+    click(daysAgo);
     key(Qt::Key_End);
     key(Qt::Key_Backspace);
-    type(u"7x"_s);
+    type(daysAgo, u"7x"_s);
     EXPECT_EQ(child<QLineEdit>(info, "Text5")->text(), u"7"_s);
     key(Qt::Key_Escape);
     activate(main);
@@ -353,8 +361,9 @@ TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_EQ(child<QComboBox>(options, "ComboDataType")->currentIndex(), 1);
-    click(child<QComboBox>(options, "ComboUnit1")->lineEdit());
-    type(u"mg"_s);
+    QLineEdit* unit = child<QComboBox>(options, "ComboUnit1")->lineEdit();
+    click(unit);
+    type(unit, u"mg"_s);
     prompts->push(Reply::file(QStringLiteral(ZEM_TEST_DATA_DIR "/workbooks/sample.xlsx"), 1));
     click(child<QPushButton>(options, "Command1"));
 
@@ -564,8 +573,9 @@ TEST_F(DesktopUseTest, AMinimiseKeepsTheOwnerLock)
     newLine();
     QPointer<QWidget> sheet = opened(mainButton("CommandInf_form"), "Inf_form");
     ASSERT_NE(sheet, nullptr);
-    click(child<QLineEdit>(sheet, "Text1"));
-    type(u"Deltamethrin"_s);
+    QLineEdit* name = child<QLineEdit>(sheet, "Text1");
+    click(name);
+    type(name, u"Deltamethrin"_s);
     ASSERT_FALSE(main->isEnabled());
 
     for (QWidget* minimised : {static_cast<QWidget*>(main), sheet.data()}) {
@@ -646,7 +656,7 @@ TEST_F(DesktopUseTest, ActivatingAGreyedWindowActivatesItsDialog)
     auto* title = child<QLineEdit>(out, "Text7");
     click(title);
     key(Qt::Key_End);
-    type(u" typed"_s);
+    type(title, u" typed"_s);
     QWidget* print = opened(child<QToolButton>(out, "Command9"), "print1");
     ASSERT_NE(print, nullptr);
     switchBackTo(out);
@@ -749,12 +759,12 @@ TEST_F(DesktopUseTest, AClosedPromptGivesTheKeyboardBackToItsDialog)
     auto* box = child<QLineEdit>(predic, "Text1");
     click(box);
     RealPrompts::answerNextPrompt(Qt::Key_Return, &seen);
-    type(u"x"_s);
+    type(box, u"x"_s);
     EXPECT_EQ(seen, u"only numbers"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(predic); }, 5000));
     EXPECT_TRUE(keptActive(predic));
     EXPECT_EQ(QApplication::focusWidget(), box);
-    type(u"5"_s);
+    type(box, u"5"_s);
     EXPECT_EQ(box->text(), u"5"_s);
     predic->close();
     settle();

@@ -42,9 +42,10 @@ protected:
         click(mainButton("CommandOpen"));
         ASSERT_EQ(main->windowTitle(), u"Zem Line, Line to open.zem"_s);
         activate(main);
-        click(child<QLineEdit>(main, "TextName"));
+        QLineEdit* name = child<QLineEdit>(main, "TextName");
+        click(name);
         key(Qt::Key_End);
-        type(u" 2"_s);
+        type(name, u" 2"_s);
         ASSERT_TRUE(shared().DataChanged);
         prompts->clear();
     }
@@ -125,7 +126,7 @@ TEST_P(DesktopUseLockFrame, AGreyedWindowTakesNoCloseOrMaximiseFromItsFrame)
     if (box) {
         click(box);
         key(Qt::Key_End);
-        type(u"7"_s);
+        type(box, u"7"_s);
     }
     const QString typed = box ? box->text() : QString();
     auto* requests = new FrameRequests(greyed);
@@ -222,7 +223,7 @@ TEST_F(DesktopUseLock, TheKeyboardComesBackToTheControlThatHadIt)
     QPointer<QWidget> sheet = opened(mainButton("CommandInf_form"), "Inf_form");
     closeTool(sheet, true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main); }, 5000));
-    type(u"32"_s);
+    type(child<QLineEdit>(main, "TextDose"), u"32"_s);
     EXPECT_EQ(child<QLineEdit>(main, "TextDose")->text(), u"32"_s);
     EXPECT_EQ(child<QLineEdit>(main, "TextName")->text(), name);
 
@@ -237,7 +238,7 @@ TEST_F(DesktopUseLock, TheKeyboardComesBackToTheControlThatHadIt)
     closeTool(print, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(out); }, 5000));
     EXPECT_EQ(QApplication::focusWidget(), calculator) << nameOf(QApplication::focusWidget());
-    type(u"90"_s);
+    type(calculator, u"90"_s);
     EXPECT_EQ(calculator->text(), u"90"_s);
 }
 

@@ -9,6 +9,7 @@
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 #include "statistics/statisticswindows.h"
+#include "support/userinput.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ QString comparisonFixture(const char* name)
 bool hasKeyboard(QWidget* w)
 {
     return w && QApplication::activeWindow() == w->window()
-        && QGuiApplication::focusWindow() == w->window()->windowHandle();
+        && QGuiApplication::focusWindow() == w->window()->windowHandle() && windowSystemFocusIn(w);
 }
 
 // The clicks and keys of a test reach the program without the X server:
@@ -73,13 +74,12 @@ void activate(QWidget* w)
         const QString title = top->windowTitle();
         top->setWindowTitle(title + u' ');
         top->setWindowTitle(title);
-        w->activateWindow();
+        // Asked of the window system itself: QWidget::activateWindow() asks
+        // nothing when Qt already counts the window as active.
+        if (QWindow* handle = top->windowHandle())
+            handle->requestActivate();
     }
-    EXPECT_TRUE(hasKeyboard(w)) << nameOf(w) << " active: " << nameOf(QApplication::activeWindow())
-                                << ", focus window: "
-                                << (QGuiApplication::focusWindow()
-                                        ? QGuiApplication::focusWindow()->objectName().toStdString()
-                                        : "none");
+    EXPECT_TRUE(hasKeyboard(w)) << nameOf(w) << " does not have the keyboard (" << keyboardState() << ")";
 }
 
 void click(QWidget* w, QPoint at)
@@ -92,20 +92,38 @@ void click(QWidget* w, QPoint at)
     settle();
 }
 
+std::string keyboardState()
+{
+    const QWindow* focusWindow = QGuiApplication::focusWindow();
+    QWidget* active = QApplication::activeWindow();
+    return "focus: " + nameOf(QApplication::focusWidget()) + ", active window: " + nameOf(active)
+        + ", focus window: " + (focusWindow ? focusWindow->objectName().toStdString() : std::string("none"))
+        + (active && !windowSystemFocusIn(active) ? ", not the window system's focus" : "");
+}
+
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target, nullptr) << "a key pressed while nothing of the program has the keyboard ("
+                               << keyboardState() << ")";
     QTest::keyClick(target, k, modifiers);
     settle();
 }
 
-void type(const QString& text)
+void type(QWidget* into, const QString& text)
 {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    ASSERT_NE(into, nullptr);
+    // A box that hands its focus on (an editable list's text box to its
+    // list) has the keyboard through the one it hands it to.
+    QWidget* taker = into;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    const bool there = QTest::qWaitFor([taker] { return QApplication::focusWidget() == taker; }, 2000);
+    ASSERT_TRUE(there) << "\"" << text.toStdString() << "\" would be typed elsewhere than into " << nameOf(into)
+                       << " (" << keyboardState() << ")";
+    QTest::keyClicks(taker, text);
     settle();
 }
 

@@ -48,9 +48,12 @@ template <class T> T* child(QWidget* w, const char* name)
 // A saved line of tests/data/comparison.
 QString comparisonFixture(const char* name);
 
-// The window the window system has given the keyboard to. (Qt counts a
-// dialog as active while its owner has the focus, so isActiveWindow() does
-// not tell the two apart.)
+// The window the window system has given the keyboard to, for Qt and for
+// the window system itself. (Qt counts a dialog as active while its owner
+// has the focus, so isActiveWindow() does not tell the two apart; and under
+// X, Qt counts a window as focused as soon as the program asks for it, while
+// the window manager may do it later: a test that types into or closes the
+// window in between leaves Qt's focus on a window that is gone.)
 bool hasKeyboard(QWidget* w);
 
 // The window activated as the window manager activates it (Alt+Tab), and
@@ -62,12 +65,19 @@ void activate(QWidget* w);
 // that first.
 void click(QWidget* w, QPoint at = {});
 
+// Where the keyboard is, for messages: the focused control, the window Qt
+// counts as active and the window the window system gave the keyboard to.
+std::string keyboardState();
+
 // A key to the focused control (to the active window when none has the
-// focus), as the keyboard sends it.
+// focus), as the keyboard sends it. A failure when nothing of the program
+// has the keyboard.
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Text typed into the focused control.
-void type(const QString& text);
+// Text typed as the keyboard sends it, meant for `into`: a failure, before
+// anything is typed, when another control has the keyboard (a window
+// manager's activation may still be on its way: that is awaited).
+void type(QWidget* into, const QString& text);
 
 // The tab of a tab control, clicked on its caption: that tab shown.
 void clickTab(QTabWidget* tabs, int index);

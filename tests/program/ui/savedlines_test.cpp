@@ -121,7 +121,7 @@ protected:
         key(Qt::Key_Home);
         key(Qt::Key_End, Qt::ShiftModifier);
         if (!text.isEmpty())
-            type(text);
+            type(box, text);
     }
 
     // The New Line dialog of New or of an import: the data type picked from
@@ -160,8 +160,11 @@ protected:
             click(checkCo);
         typeInto(child<QLineEdit>(main, "TextDose"), dose);
         key(Qt::Key_Return);
-        for (const QString& value : values) {
-            type(value);
+        // Enter moves on from the dose to the first value and then the second.
+        const char* boxes[] = {"Text1input", "Text2input"};
+        ASSERT_LE(values.size(), 2);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            type(child<QLineEdit>(main, boxes[i]), values.at(i));
             key(Qt::Key_Return);
         }
     }
@@ -306,10 +309,11 @@ TEST_F(SavedLinesTest, EverySavedLineOpensAsTheSameLine)
              ASSERT_NE(info, nullptr);
              typeInto(child<QLineEdit>(info, "Text1"), u"Edited"_s);
              typeInto(child<QLineEdit>(info, "Text2"), u"Culex, field strain"_s);
-             click(child<QPlainTextEdit>(info, "Text4"));
-             type(u"first line"_s);
+             auto* notes = child<QPlainTextEdit>(info, "Text4");
+             click(notes);
+             type(notes, u"first line"_s);
              key(Qt::Key_Return);
-             type(u"second, \"quoted\" line"_s);
+             type(notes, u"second, \"quoted\" line"_s);
              click(child<QPushButton>(info, "Command1"));
              activate(main);
          },
