@@ -49,6 +49,7 @@ public:
         : QLineEdit(parent)
         , m_allowed(allowed)
     {
+        keepRefusedTextOut(this, m_allowed); // nor pasted, dropped or composed
     }
 
     std::function<bool(QKeyEvent*)> onKeyDown;

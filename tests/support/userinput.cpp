@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
+#include <QWindow>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -97,6 +99,31 @@ int firstColumnShift(const Grid& grid)
         fixedWidth += grid.isColumnHidden(c) ? 0 : grid.columnWidth(c);
     const int first = grid.columnAt(fixedWidth);
     return grid.columnViewportPosition(first) - fixedWidth;
+}
+
+bool pasteFromContextMenu(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    // Through the window, as the window system's press comes: the widget
+    // gets the context menu event from it.
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no context menu opened";
+    if (!menu)
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")
+            || a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+            paste = a;
+    EXPECT_TRUE(paste && paste->isEnabled()) << "the menu has no enabled Paste entry";
+    if (!paste || !paste->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+    return true;
 }
 
 void pressCtrlV(CtrlText text)

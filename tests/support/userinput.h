@@ -46,6 +46,12 @@ QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 // partly under them.
 int firstColumnShift(const Grid& grid);
 
+// A right click on the middle of `w` as the window system delivers it (the
+// press opens the widget's context menu), then a click on the menu's Paste
+// entry. False, with a test failure, when no menu with an enabled Paste
+// entry opened.
+bool pasteFromContextMenu(QWidget* w);
+
 // Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
 // carries the control character (X11, Windows) or the letter itself.
 enum class CtrlText { ControlCharacter, Letter };
