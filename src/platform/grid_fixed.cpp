@@ -69,7 +69,11 @@ public:
         if (!m_grid->shownAsCurrent(index))
             return;
         option.state |= QStyle::State_Selected;
-        if (index == m_grid->currentIndex() && m_grid->hasFocus())
+        // In the grid's colours: those of a focused view while it has the
+        // keyboard (this view never has it), the softer ones otherwise.
+        const bool focused = m_grid->hasFocus();
+        option.state.setFlag(QStyle::State_Active, focused && m_grid->isActiveWindow());
+        if (index == m_grid->currentIndex() && focused)
             option.state |= QStyle::State_HasFocus;
     }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QWindow>
 #include <QScrollBar>
@@ -32,6 +33,19 @@ QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at)
         target = top;
     *at = target->mapFrom(top, onWindow);
     return target;
+}
+
+bool cellDrawnSelected(const Grid& grid, int row, int col)
+{
+    QPoint at;
+    QWidget* top = widgetOnCell(grid, row, col, &at);
+    const QImage look = top->grab().toImage();
+    const QPoint corner = at + QPoint(grid.columnWidth(col) / 2 - 5, -(grid.rowHeight(row) / 2) + 4);
+    const QColor seen = look.pixelColor(corner);
+    const QColor highlight = grid.palette().color(QPalette::Active, QPalette::Highlight);
+    return std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green())
+        + std::abs(seen.blue() - highlight.blue())
+        < 60;
 }
 
 void mouseOnCell(const Grid& grid, int row, int col, Mouse action)

@@ -26,6 +26,11 @@ QPoint cellCentreOnGrid(const Grid& grid, int row, int col);
 // The widget on top at the cell's centre and the centre in its coordinates.
 QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at);
 
+// Whether the cell is drawn in the selection colour where a user sees it
+// (on whatever widget is on top there), near its top right corner, clear of
+// its text and of the grid lines.
+bool cellDrawnSelected(const Grid& grid, int row, int col);
+
 enum class Mouse { Press, Release, Click, DoubleClick };
 // Presses, releases, clicks or double-clicks the left button on the cell
 // where it is drawn.

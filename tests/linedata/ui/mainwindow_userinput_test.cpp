@@ -182,6 +182,35 @@ TEST_F(LineInMainWindow, ClickOnARowsDoseThenDeleteDeletesThatRow)
     EXPECT_EQ(doses(), QStringList({u"2"_s, u"8"_s, QString()}));
 }
 
+// The current row is the row shown: after a click on a row's marker (the
+// sheet's fixed first column) the arrow keys move the highlighted row, its
+// marker and dose included, and Edit edits the row the user sees.
+TEST_F(LineInMainWindow, TheArrowsAfterAClickOnAMarkerMoveTheRowShown)
+{
+    Grid* g = sheet();
+    const auto rowsShown = [g] {
+        QList<int> shown;
+        for (int r = 1; r < g->rows(); ++r)
+            if (zem::test::cellDrawnSelected(*g, r, 0) && zem::test::cellDrawnSelected(*g, r, 1)
+                && zem::test::cellDrawnSelected(*g, r, 3))
+                shown << r;
+            else if (zem::test::cellDrawnSelected(*g, r, 0) || zem::test::cellDrawnSelected(*g, r, 1)
+                     || zem::test::cellDrawnSelected(*g, r, 3))
+                shown << -r; // a row only partly shown
+        return shown;
+    };
+    mouseOnCell(*g, 2, 0, Mouse::Click);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(rowsShown(), QList<int>({2}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rowsShown(), QList<int>({3}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rowsShown(), QList<int>({4}));
+    QTest::mouseClick(child<QToolButton>(w, "CommandEdit"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(w, "TextDose")->text(), u"8"_s);
+    EXPECT_EQ(doses(), QStringList({u"1"_s, u"2"_s, u"4"_s, QString()}));
+}
+
 // Ctrl+V in an entry box pastes nothing, whichever text the keyboard gives
 // the key: the box's filter lets only the listed keys through. The
 // treatment name box, which filters nothing, shows that the paste would

@@ -503,22 +503,6 @@ TEST(GridScrolling, ARowScrolledIntoViewIsWhollyShownBelowTheFixedRows)
 
 namespace {
 
-// Whether the cell is drawn in the selection colour where a user sees it
-// (on whatever view is on top there), near its top right corner, clear of
-// its text and of the grid lines.
-bool drawnSelected(const Grid& g, int row, int col)
-{
-    QPoint at;
-    QWidget* top = zem::test::widgetOnCell(g, row, col, &at);
-    const QImage look = top->grab().toImage();
-    const QPoint corner = at + QPoint(g.columnWidth(col) / 2 - 5, -(g.rowHeight(row) / 2) + 4);
-    const QColor seen = look.pixelColor(corner);
-    const QColor highlight = g.palette().color(QPalette::Active, QPalette::Highlight);
-    return std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green())
-        + std::abs(seen.blue() - highlight.blue())
-        < 60;
-}
-
 // The cells of rows [0, rows) and columns [0, cols) drawn selected, as
 // "row,col" texts.
 QStringList cellsDrawnSelected(const Grid& g, int rows, int cols)
@@ -526,7 +510,7 @@ QStringList cellsDrawnSelected(const Grid& g, int rows, int cols)
     QStringList shown;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (drawnSelected(g, r, c))
+            if (zem::test::cellDrawnSelected(g, r, c))
                 shown << QStringLiteral("%1,%2").arg(r).arg(c);
     return shown;
 }
