@@ -137,6 +137,7 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     Text5->setMaxLength(2);
     Text5->setAlignment(Qt::AlignRight);
     Text5->installEventFilter(this);
+    keepRefusedTextOut(Text5, u"\b\r"); // nor pasted, dropped or composed
 
     Command1 = button(this, "Command1", u"OK"_s);
     Command2 = button(this, "Command2", u"Cancel"_s);

@@ -49,6 +49,7 @@ public:
         : QLineEdit(parent)
         , m_allowed(allowed)
     {
+        keepRefusedTextOut(this, m_allowed); // nor pasted, dropped or composed
     }
 
     std::function<bool(QKeyEvent*)> onKeyDown;
@@ -333,7 +334,6 @@ void MainWindow::Form_Load()
     settings.QuoteChar = u"\""_s;
     settings.MinFormHeight = 8400;
     settings.MinFormWidth = 11700;
-    Grid1->clearSelection();
     CriticalRTable(); // the table of critical correlation coefficients
 }
 
@@ -695,9 +695,9 @@ void MainWindow::rebuildCalcSheet()
     // A running worksheet import keeps the data sheet hidden until it ends;
     // only the calculation sheet is drawn between its ticks.
     options.dataSheetStaysHidden = excelImportRunning();
+    // The current cell stays, and so does its row's highlight: Edit and
+    // Delete act on the row the user sees.
     CommandCalc->setEnabled(RebuildCalcSheet(*Grid1, *Grid2, options));
-    // The current cell stays; a row is highlighted only once the user picks it.
-    Grid1->clearSelection();
 }
 
 void MainWindow::CommandAccept_Click()
@@ -825,7 +825,6 @@ void MainWindow::MarkNewFile()
 {
     FileTitle = u"New file"_s;
     setWindowTitle(u"Zem Line, New file"_s);
-    Grid1->clearSelection(); // the fresh sheet shows no picked row
 }
 
 // --- Entry boxes ---------------------------------------------------------------

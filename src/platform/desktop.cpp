@@ -73,6 +73,18 @@ public:
                 QProxyStyle::drawControl(element, shown, painter, widget);
             }))
             QProxyStyle::drawControl(element, option, painter, widget);
+        // Some desktop styles show a focused push button only by the outline
+        // they give the default button too, so the default button would look
+        // the same with the keyboard as without it: a focused push button
+        // also has its focus rectangle.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_PushButton && button && (button->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.state |= State_KeyboardFocusChange;
+            focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
+            QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QPixmap>
 #include <algorithm>
 #include <functional>
@@ -198,6 +199,17 @@ Grid::Grid(QWidget* parent)
     // The grid is one control of its window: Tab and Shift+Tab move the
     // focus on to the next or previous control, the arrows move inside.
     setTabKeyNavigation(false);
+    // The current cell of a grid without the keyboard is drawn softly, so
+    // the one grid that has it stands out.
+    QPalette soft = palette();
+    const QColor highlight = soft.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = soft.color(QPalette::Active, QPalette::Base);
+    const auto blend = [](int h, int b) { return (h + 3 * b) / 4; };
+    soft.setColor(QPalette::Inactive, QPalette::Highlight,
+                  QColor(blend(highlight.red(), base.red()), blend(highlight.green(), base.green()),
+                         blend(highlight.blue(), base.blue())));
+    soft.setColor(QPalette::Inactive, QPalette::HighlightedText, soft.color(QPalette::Active, QPalette::Text));
+    setPalette(soft);
     setUpCellPainting();
 }
 

@@ -53,7 +53,13 @@ public:
     double rowHeightTwips(int row) const;
     void setRowHeightTwips(int row, double twips);
 
-    // The current cell (the grid's Row and Col).
+    // The current cell (the grid's Row and Col). It is always shown: the
+    // current cell, and in a grid that selects rows the current row, is
+    // drawn selected wherever it is, in the fixed rows and columns too, and
+    // the current cell shows the focus while the grid has it. A grid that
+    // gets the keyboard without a current cell (by Tab, Shift+Tab or the
+    // program; a press picks its own) makes its first scrolling cell
+    // current, so the focus is seen.
     int row() const { return currentRow(); }
     int col() const { return currentColumn(); }
     void setRow(int r);
@@ -99,6 +105,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void updateGeometries() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The cell painting and the views over the fixed cells (grid_fixed.cpp).
@@ -106,7 +115,12 @@ private:
     void syncFixedViews();  // the views' look, every section, their places
     void placeFixedViews(); // their places and scroll positions only
     friend class FixedCellsView;
-    void showCurrentSelected(); // after a press on a fixed cell
+    void showCurrentSelected(); // the current cell or row, selected
+    // Whether the view over the fixed cells draws `index` as selected: the
+    // current cell, or a cell of the current row where rows are selected.
+    bool shownAsCurrent(const QModelIndex& index) const;
+    void updateFixedViews(); // draws them again
+    QModelIndex firstScrollingCell() const;
     int fixedColumnsWidth() const;
     // Where horizontal scrolling may stop, ascending, up to `maximum`.
     std::vector<int> horizontalStops(int maximum) const;

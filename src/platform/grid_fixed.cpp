@@ -15,6 +15,8 @@
 #include "grid.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -37,65 +39,17 @@ class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        if (text.isEmpty())
-            return;
-        opt.text = text;
-        QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        r.adjust(margin, 0, -margin, 0);
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-            : (opt.state & QStyle::State_Active)                             ? QPalette::Normal
-                                                                              : QPalette::Inactive;
-        painter->save();
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                       : QPalette::Text));
-        painter->setFont(opt.font);
-        painter->setClipRect(r.intersected(opt.rect));
-        int flags = static_cast<int>(opt.displayAlignment);
-        if (opt.features & QStyleOptionViewItem::WrapText)
-            flags |= Qt::TextWordWrap;
-        painter->drawText(r, flags, text);
-        painter->restore();
-    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 } // namespace
 
 // One of the views over the fixed cells: it never scrolls by itself, takes
-// no focus and selects nothing; the mouse on it is the grid's.
+// no focus and selects nothing; the mouse on it is the grid's. It draws the
+// grid's current cell (or row) as the grid draws its own.
 class FixedCellsView final : public QTableView {
 public:
-    explicit FixedCellsView(Grid* grid)
-        : QTableView(grid)
-        , m_grid(grid)
-    {
-        setModel(grid->model());
-        setItemDelegate(grid->itemDelegate());
-        horizontalHeader()->hide();
-        verticalHeader()->hide();
-        horizontalHeader()->setMinimumSectionSize(0);
-        verticalHeader()->setMinimumSectionSize(0);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setFocusPolicy(Qt::NoFocus);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setFrameShape(QFrame::NoFrame);
-        setTextElideMode(Qt::ElideNone);
-        setCornerButtonEnabled(false);
-        viewport()->installEventFilter(this);
-    }
+    explicit FixedCellsView(Grid* grid);
 
     void scrollTo(const QModelIndex&, ScrollHint) override {}
 
@@ -108,6 +62,21 @@ public:
         applyOffsets();
     }
 
+    // The grid's current cell or row drawn selected, and the current cell
+    // focused while the grid has the keyboard.
+    void showCurrent(QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        if (!m_grid->shownAsCurrent(index))
+            return;
+        option.state |= QStyle::State_Selected;
+        // In the grid's colours: those of a focused view while it has the
+        // keyboard (this view never has it), the softer ones otherwise.
+        const bool focused = m_grid->hasFocus();
+        option.state.setFlag(QStyle::State_Active, focused && m_grid->isActiveWindow());
+        if (index == m_grid->currentIndex() && focused)
+            option.state |= QStyle::State_HasFocus;
+    }
+
 protected:
     void updateGeometries() override
     {
@@ -115,40 +84,7 @@ protected:
         applyOffsets();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != viewport())
-            return QTableView::eventFilter(watched, event);
-        switch (event->type()) {
-        case QEvent::Wheel:
-            // The wheel scrolls the grid itself.
-            QCoreApplication::sendEvent(m_grid->viewport(), event);
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: {
-            // The grid's own cell under the same content point takes the
-            // event: it becomes the current cell and the grid's click
-            // signals fire, as on a cell that scrolls.
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPointF shift(horizontalHeader()->offset() - m_grid->horizontalHeader()->offset(),
-                                verticalHeader()->offset() - m_grid->verticalHeader()->offset());
-            QMouseEvent onGrid(mouse->type(), mouse->position() + shift, mouse->scenePosition(),
-                               mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
-                               mouse->pointingDevice());
-            onGrid.setTimestamp(mouse->timestamp());
-            QCoreApplication::sendEvent(m_grid->viewport(), &onGrid);
-            mouse->setAccepted(onGrid.isAccepted());
-            if (mouse->type() != QEvent::MouseMove && mouse->type() != QEvent::MouseButtonRelease)
-                m_grid->showCurrentSelected();
-            return true;
-        }
-        default:
-            break;
-        }
-        return QTableView::eventFilter(watched, event);
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyOffsets()
@@ -163,6 +99,100 @@ private:
     int m_dx = 0;
     int m_dy = 0;
 };
+
+namespace {
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (const auto* fixedView = dynamic_cast<const FixedCellsView*>(opt.widget))
+        fixedView->showCurrent(opt, index);
+    const QString text = opt.text;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (text.isEmpty())
+        return;
+    opt.text = text;
+    QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    r.adjust(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : (opt.state & QStyle::State_Active)                             ? QPalette::Normal
+                                                                          : QPalette::Inactive;
+    painter->save();
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+    painter->setFont(opt.font);
+    painter->setClipRect(r.intersected(opt.rect));
+    int flags = static_cast<int>(opt.displayAlignment);
+    if (opt.features & QStyleOptionViewItem::WrapText)
+        flags |= Qt::TextWordWrap;
+    painter->drawText(r, flags, text);
+    painter->restore();
+}
+
+} // namespace
+
+FixedCellsView::FixedCellsView(Grid* grid)
+    : QTableView(grid)
+    , m_grid(grid)
+{
+    setModel(grid->model());
+    setItemDelegate(grid->itemDelegate());
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    viewport()->installEventFilter(this);
+}
+
+bool FixedCellsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != viewport())
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // The wheel scrolls the grid itself.
+        QCoreApplication::sendEvent(m_grid->viewport(), event);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        // The grid's own cell under the same content point takes the
+        // event: it becomes the current cell and the grid's click
+        // signals fire, as on a cell that scrolls.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF shift(horizontalHeader()->offset() - m_grid->horizontalHeader()->offset(),
+                            verticalHeader()->offset() - m_grid->verticalHeader()->offset());
+        QMouseEvent onGrid(mouse->type(), mouse->position() + shift, mouse->scenePosition(),
+                           mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                           mouse->pointingDevice());
+        onGrid.setTimestamp(mouse->timestamp());
+        QCoreApplication::sendEvent(m_grid->viewport(), &onGrid);
+        mouse->setAccepted(onGrid.isAccepted());
+        if (mouse->type() != QEvent::MouseMove && mouse->type() != QEvent::MouseButtonRelease)
+            m_grid->showCurrentSelected();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
 
 void Grid::setUpCellPainting()
 {
@@ -240,6 +270,12 @@ void Grid::setUpCellPainting()
         placeFixedViews();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFixedViews(); });
+    // Wherever the current cell goes (a click, the arrow keys, the program,
+    // a removed row), it is shown.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        showCurrentSelected();
+        updateFixedViews();
+    });
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeFixedViews(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeFixedViews(); });
 }
@@ -248,7 +284,8 @@ Grid::~Grid()
 {
     // Nothing reaches the fixed views while the grid's parts go away.
     for (QObject* sender : {static_cast<QObject*>(horizontalHeader()), static_cast<QObject*>(verticalHeader()),
-                            static_cast<QObject*>(horizontalScrollBar()), static_cast<QObject*>(verticalScrollBar())})
+                            static_cast<QObject*>(horizontalScrollBar()), static_cast<QObject*>(verticalScrollBar()),
+                            static_cast<QObject*>(selectionModel())})
         sender->disconnect(this);
     m_fixedTop = m_fixedLeft = m_fixedCorner = nullptr;
 }
@@ -292,10 +329,10 @@ void Grid::syncFixedViews()
 
 void Grid::showCurrentSelected()
 {
-    // A fixed cell is never selected. Where the press (or the window's own
-    // handler of it) left nothing of the current row, or of the current
-    // cell, shown selected, that row or cell is selected now, so the user
-    // sees which one is current.
+    // A fixed cell is never selected (the views over the fixed cells draw it
+    // as current). Where a press, a key or the program left nothing of the
+    // current row, or of the current cell, shown selected, that row or cell
+    // is selected now, so the user sees which one is current.
     const QModelIndex current = currentIndex();
     if (!current.isValid() || selectionMode() == NoSelection)
         return;
@@ -307,6 +344,69 @@ void Grid::showCurrentSelected()
         return;
     selectionModel()->select(current, rows ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                            : QItemSelectionModel::ClearAndSelect);
+}
+
+bool Grid::shownAsCurrent(const QModelIndex& index) const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !index.isValid() || selectionMode() == NoSelection)
+        return false;
+    if (index == current)
+        return true;
+    // A row is selected as a whole, its fixed cells with it; a fixed row
+    // only shows its current cell.
+    return selectionBehavior() == SelectRows && current.row() >= m_fixedRows && index.row() == current.row();
+}
+
+void Grid::updateFixedViews()
+{
+    for (FixedCellsView* view : {m_fixedTop, m_fixedLeft, m_fixedCorner})
+        if (view)
+            view->viewport()->update();
+}
+
+QModelIndex Grid::firstScrollingCell() const
+{
+    const auto firstShown = [this](int fromRow, int fromCol) {
+        for (int r = fromRow; r < rowCount(); ++r) {
+            if (isRowHidden(r) || rowHeight(r) <= 0)
+                continue;
+            for (int c = fromCol; c < columnCount(); ++c)
+                if (!isColumnHidden(c) && columnWidth(c) > 0)
+                    return model()->index(r, c);
+        }
+        return QModelIndex();
+    };
+    // A grid of fixed cells only has its first shown cell.
+    const QModelIndex scrolling = firstShown(m_fixedRows, m_fixedCols);
+    return scrolling.isValid() ? scrolling : firstShown(0, 0);
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    // A press picks its own cell; otherwise a grid without a current cell
+    // takes its first scrolling one (the view itself would take the corner
+    // cell, current but unseen under the fixed rows).
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
+        if (const QModelIndex first = firstScrollingCell(); first.isValid())
+            setCurrentCell(first.row(), first.column());
+    }
+    QTableWidget::focusInEvent(event);
+    updateFixedViews();
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    QTableWidget::keyPressEvent(event);
+    // The view selects the cell a key moved to, and selects nothing where
+    // that cell is a fixed one: its row is shown all the same.
+    showCurrentSelected();
+}
+
+void Grid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    updateFixedViews();
 }
 
 int Grid::fixedColumnsWidth() const
@@ -455,10 +555,12 @@ void Grid::scrollRowIntoView(int row)
     if (col >= columnCount())
         return;
     // Rows and columns just changed are laid out first, and the scroll bars
-    // shown or hidden for them, so the room measured is the room the row
-    // will have.
+    // shown or hidden for them at once (the scroll area would otherwise do
+    // it in a queued call), so the room measured is the room the row will
+    // have. Nothing else waiting in the event queue runs here.
     executeDelayedItemsLayout();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
     const int sx = horizontalScrollBar()->value();
     scrollTo(model()->index(row, col), EnsureVisible);
     horizontalScrollBar()->setValue(sx);

@@ -2,11 +2,57 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace zem {
 
 namespace {
 constexpr QChar ctrl(char letter) { return QChar(letter - 'A' + 1); }
+
+// Judges each change of a number box's text by the characters it brings
+// in. The box's own record of edits tells the user's insertions (typed,
+// pasted, dropped, composed: the box is modified) from the program's writes
+// (which start the record afresh), and only the former are judged; the
+// characters already there (a program's "1E+20") are never held against
+// an edit.
+class RefusedTextValidator final : public QValidator {
+public:
+    RefusedTextValidator(QLineEdit* box, QStringView allowed)
+        : QValidator(box)
+        , m_box(box)
+        , m_allowed(allowed.toString())
+        , m_before(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (!m_box->isModified())
+            return Acceptable;
+        qsizetype same = 0;
+        const qsizetype shorter = std::min(input.size(), m_before.size());
+        while (same < shorter && input.at(same) == m_before.at(same))
+            ++same;
+        qsizetype sameEnd = 0;
+        while (sameEnd < shorter - same
+               && input.at(input.size() - 1 - sameEnd) == m_before.at(m_before.size() - 1 - sameEnd))
+            ++sameEnd;
+        const QStringView added = QStringView(input).mid(same, input.size() - same - sameEnd);
+        for (const QChar c : added)
+            if (c.category() == QChar::Other_Control || numberKeyDropped(c, m_allowed))
+                return Invalid; // the edit is undone
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+    QString m_allowed;
+    QString m_before; // the text before the change being judged
+};
 } // namespace
 
 QChar typedCharacter(const QKeyEvent* event)
@@ -48,6 +94,12 @@ bool numberKeyDropped(QChar typed, QStringView allowed)
     if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9'))
         return false;
     return !allowed.contains(typed);
+}
+
+void keepRefusedTextOut(QLineEdit* box, QStringView allowed)
+{
+    if (box && !box->validator())
+        box->setValidator(new RefusedTextValidator(box, allowed));
 }
 
 } // namespace zem

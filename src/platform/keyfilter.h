@@ -13,6 +13,7 @@
 #include <QStringView>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace zem {
 
@@ -30,5 +31,15 @@ inline bool numberKeyDropped(const QKeyEvent* event, QStringView allowed)
 {
     return numberKeyDropped(typedCharacter(event), allowed);
 }
+
+// Keeps out of a number box every text its keys would refuse, however the
+// text comes: pasted from the box's context menu or by a middle click,
+// dropped on it, or committed by an input method. A text inserted by the
+// user is taken only when each of its characters is one the box's filter
+// lets through with `allowed` (the digits and its printable further
+// characters); any other is refused whole and the box keeps what it held.
+// What the program itself writes into the box (a normalised number such as
+// "1E+20") is never refused. The box must not have a validator of its own.
+void keepRefusedTextOut(QLineEdit* box, QStringView allowed);
 
 } // namespace zem

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
@@ -79,6 +80,14 @@ protected:
             p.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled,
                                      QPalette::WindowText));
             p.drawText(opt.rect.adjusted(6, 2, -6, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+            // The tab strip is a Tab stop: its current tab shows the focus.
+            if (hasFocus() && i == currentIndex()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.state |= QStyle::State_HasFocus;
+                focus.rect = opt.rect.adjusted(3, 3, -3, -1);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+            }
         }
     }
 };

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QWindow>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -35,6 +38,19 @@ QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at)
         target = top;
     *at = target->mapFrom(top, onWindow);
     return target;
+}
+
+bool cellDrawnSelected(const Grid& grid, int row, int col)
+{
+    QPoint at;
+    QWidget* top = widgetOnCell(grid, row, col, &at);
+    const QImage look = top->grab().toImage();
+    const QPoint corner = at + QPoint(grid.columnWidth(col) / 2 - 5, -(grid.rowHeight(row) / 2) + 4);
+    const QColor seen = look.pixelColor(corner);
+    const QColor highlight = grid.palette().color(QPalette::Active, QPalette::Highlight);
+    return std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green())
+        + std::abs(seen.blue() - highlight.blue())
+        < 60;
 }
 
 void mouseOnCell(const Grid& grid, int row, int col, Mouse action)
@@ -120,6 +136,31 @@ bool windowSystemFocusIn(const QWidget* w)
     const bool focused = reply && reply->focus == top->internalWinId();
     std::free(reply);
     return focused;
+}
+
+bool pasteFromContextMenu(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    // Through the window, as the window system's press comes: the widget
+    // gets the context menu event from it.
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no context menu opened";
+    if (!menu)
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")
+            || a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+            paste = a;
+    EXPECT_TRUE(paste && paste->isEnabled()) << "the menu has no enabled Paste entry";
+    if (!paste || !paste->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+    return true;
 }
 
 void pressCtrlV(CtrlText text)

@@ -26,6 +26,11 @@ QPoint cellCentreOnGrid(const Grid& grid, int row, int col);
 // The widget on top at the cell's centre and the centre in its coordinates.
 QWidget* widgetOnCell(const Grid& grid, int row, int col, QPoint* at);
 
+// Whether the cell is drawn in the selection colour where a user sees it
+// (on whatever widget is on top there), near its top right corner, clear of
+// its text and of the grid lines.
+bool cellDrawnSelected(const Grid& grid, int row, int col);
+
 enum class Mouse { Press, Release, Click, DoubleClick };
 // Presses, releases, clicks or double-clicks the left button on the cell
 // where it is drawn.
@@ -52,6 +57,12 @@ int firstColumnShift(const Grid& grid);
 // closes in that moment leaves Qt's focus on a hidden window. True on
 // platforms without such a window system (offscreen).
 bool windowSystemFocusIn(const QWidget* w);
+
+// A right click on the middle of `w` as the window system delivers it (the
+// press opens the widget's context menu), then a click on the menu's Paste
+// entry. False, with a test failure, when no menu with an enabled Paste
+// entry opened.
+bool pasteFromContextMenu(QWidget* w);
 
 // Ctrl+V pressed on the focused widget, as keyboards deliver it: the event
 // carries the control character (X11, Windows) or the letter itself.

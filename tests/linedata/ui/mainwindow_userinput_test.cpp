@@ -182,6 +182,35 @@ TEST_F(LineInMainWindow, ClickOnARowsDoseThenDeleteDeletesThatRow)
     EXPECT_EQ(doses(), QStringList({u"2"_s, u"8"_s, QString()}));
 }
 
+// The current row is the row shown: after a click on a row's marker (the
+// sheet's fixed first column) the arrow keys move the highlighted row, its
+// marker and dose included, and Edit edits the row the user sees.
+TEST_F(LineInMainWindow, TheArrowsAfterAClickOnAMarkerMoveTheRowShown)
+{
+    Grid* g = sheet();
+    const auto rowsShown = [g] {
+        QList<int> shown;
+        for (int r = 1; r < g->rows(); ++r)
+            if (zem::test::cellDrawnSelected(*g, r, 0) && zem::test::cellDrawnSelected(*g, r, 1)
+                && zem::test::cellDrawnSelected(*g, r, 3))
+                shown << r;
+            else if (zem::test::cellDrawnSelected(*g, r, 0) || zem::test::cellDrawnSelected(*g, r, 1)
+                     || zem::test::cellDrawnSelected(*g, r, 3))
+                shown << -r; // a row only partly shown
+        return shown;
+    };
+    mouseOnCell(*g, 2, 0, Mouse::Click);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(rowsShown(), QList<int>({2}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rowsShown(), QList<int>({3}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(rowsShown(), QList<int>({4}));
+    QTest::mouseClick(child<QToolButton>(w, "CommandEdit"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(w, "TextDose")->text(), u"8"_s);
+    EXPECT_EQ(doses(), QStringList({u"1"_s, u"2"_s, u"4"_s, QString()}));
+}
+
 // Ctrl+V in an entry box pastes nothing, whichever text the keyboard gives
 // the key: the box's filter lets only the listed keys through. The
 // treatment name box, which filters nothing, shows that the paste would
@@ -242,5 +271,92 @@ TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheDaysAgoBox)
     EXPECT_NE(QApplication::focusWidget(), days);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), days);
+    sheet->close();
+}
+
+// Nor does the days-ago box take pasted letters from its context menu: a
+// paste that holds a character its keys refuse changes nothing, one of
+// digits only arrives. The entry boxes hold to their own keys the same way.
+TEST_F(LineInMainWindow, TheContextMenuPastesOnlyWhatTheKeysWouldType)
+{
+    QTest::mouseClick(child<QToolButton>(w, "CommandInf_form"), Qt::LeftButton);
+    QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QLineEdit* days = child<QLineEdit>(sheet, "Text5");
+    QTest::mouseClick(days, Qt::LeftButton);
+    QTest::keyClick(days, Qt::Key_End);
+    QTest::keyClick(days, Qt::Key_Backspace);
+    ASSERT_EQ(days->text(), QString());
+    struct Case {
+        QString clipboard, after;
+    };
+    for (const Case& c : {Case{u"1a"_s, QString()}, Case{u"a"_s, QString()}, Case{u"-3"_s, QString()},
+                          Case{u"3\n"_s, QString()}, Case{u"12"_s, u"12"_s}}) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        QApplication::clipboard()->setText(c.clipboard);
+        ASSERT_TRUE(zem::test::pasteFromContextMenu(days));
+        EXPECT_EQ(days->text(), c.after);
+    }
+    sheet->close();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // The dose box takes "E", "-" and "," from its keys, a value box only
+    // digits and ".": the same paste arrives in one and not in the other.
+    QApplication::clipboard()->setText(u"2,5E-3"_s);
+    QLineEdit* dose = child<QLineEdit>(w, "TextDose");
+    QLineEdit* value = child<QLineEdit>(w, "Text1input");
+    for (QLineEdit* box : {dose, value}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // dropped: the text stays selected on entry
+        ASSERT_TRUE(zem::test::pasteFromContextMenu(box));
+    }
+    EXPECT_EQ(dose->text(), u"0.0025"_s); // arrived, and normalised when left
+    EXPECT_EQ(value->text(), QString());
+
+    // What the program writes into a box is not held against the user's
+    // next key: a dose normalised to "1E+20" takes one more digit.
+    QTest::mouseClick(dose, Qt::LeftButton);
+    QTest::keyClick(dose, Qt::Key_End);
+    QTest::keyClick(dose, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(dose, u"1e20"_s);
+    QTest::mouseClick(value, Qt::LeftButton);
+    ASSERT_EQ(dose->text(), u"1E+20"_s);
+    QTest::mouseClick(dose, Qt::LeftButton);
+    QTest::keyClick(dose, Qt::Key_End);
+    QTest::keyClicks(dose, u"5"_s);
+    EXPECT_EQ(dose->text(), u"1E+205"_s);
+}
+
+class DesktopUseNumberBoxes : public LineInMainWindow {};
+
+// A middle click pastes the selection where the desktop has one (X11): the
+// days-ago box takes it only when its keys would have typed it all.
+TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
+{
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform has no selection to paste";
+    QTest::mouseClick(child<QToolButton>(w, "CommandInf_form"), Qt::LeftButton);
+    QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QLineEdit* days = child<QLineEdit>(sheet, "Text5");
+    QTest::mouseClick(days, Qt::LeftButton);
+    QTest::keyClick(days, Qt::Key_End);
+    QTest::keyClick(days, Qt::Key_Backspace);
+    ASSERT_EQ(days->text(), QString());
+    struct Case {
+        QString selection, after;
+    };
+    for (const Case& c : {Case{u"4x"_s, QString()}, Case{u"x"_s, QString()}, Case{u"45"_s, u"45"_s}}) {
+        SCOPED_TRACE(c.selection.toStdString());
+        QApplication::clipboard()->setText(c.selection, QClipboard::Selection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
+        QTest::mouseClick(days, Qt::MiddleButton, Qt::NoModifier, days->rect().center());
+        EXPECT_EQ(days->text(), c.after);
+    }
     sheet->close();
 }

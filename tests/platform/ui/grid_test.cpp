@@ -465,7 +465,8 @@ TEST(GridKeys, TabAndShiftTabLeaveTheGridAndArrowsMoveInside)
 
 // A row added at the bottom is scrolled into view below the fixed rows, the
 // columns staying where they were, also when the rows and the columns have
-// only just changed (a horizontal scroll bar coming with them).
+// only just changed (a horizontal scroll bar coming with them); nothing
+// waiting in the event queue runs early for it.
 TEST(GridScrolling, ARowScrolledIntoViewIsWhollyShownBelowTheFixedRows)
 {
     Grid g;
@@ -484,12 +485,115 @@ TEST(GridScrolling, ARowScrolledIntoViewIsWhollyShownBelowTheFixedRows)
         if (added == 20)
             g.setColWidthTwips(3, 6000); // wider than the grid: a horizontal bar comes
         const int across = g.horizontalScrollBar()->value();
+        // Calls queued before it (to the grid too) run after it, in order.
+        QStringList ran;
+        QMetaObject::invokeMethod(&g, [&ran] { ran << u"first"_s; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&g, [&ran] { ran << u"second"_s; }, Qt::QueuedConnection);
         g.scrollRowIntoView(row);
+        EXPECT_EQ(ran, QStringList());
         EXPECT_EQ(g.horizontalScrollBar()->value(), across);
         QApplication::processEvents();
+        EXPECT_EQ(ran, QStringList({u"first"_s, u"second"_s}));
         const QRect cell = g.visualRect(g.model()->index(row, 1));
         EXPECT_GE(cell.top(), fixedHeight) << "row " << row;
         EXPECT_LE(cell.bottom(), g.viewport()->height()) << "row " << row;
     }
     EXPECT_TRUE(g.horizontalScrollBar()->isVisible());
+}
+
+namespace {
+
+// The cells of rows [0, rows) and columns [0, cols) drawn selected, as
+// "row,col" texts.
+QStringList cellsDrawnSelected(const Grid& g, int rows, int cols)
+{
+    QStringList shown;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (zem::test::cellDrawnSelected(g, r, c))
+                shown << QStringLiteral("%1,%2").arg(r).arg(c);
+    return shown;
+}
+
+} // namespace
+
+// The current cell is always drawn, wherever a press or the arrow keys put
+// it: a press on a fixed column's cell shows it (in a grid that selects
+// rows, its whole row), and the arrows then move what is shown with the
+// current cell, in the fixed columns and out of them.
+TEST(GridKeys, TheCurrentCellIsShownWhereverThePressAndTheArrowsPutIt)
+{
+    struct Step {
+        Qt::Key key; // Qt::Key_unknown: the press on the cell 3,0
+        int row, col;
+        QStringList rowsShown, itemsShown; // drawn selected, in each kind of grid
+    };
+    const Step steps[] = {
+        {Qt::Key_unknown, 3, 0, {u"3,0"_s, u"3,1"_s, u"3,2"_s, u"3,3"_s}, {u"3,0"_s}},
+        {Qt::Key_Down, 4, 0, {u"4,0"_s, u"4,1"_s, u"4,2"_s, u"4,3"_s}, {u"4,0"_s}},
+        {Qt::Key_Right, 4, 1, {u"4,0"_s, u"4,1"_s, u"4,2"_s, u"4,3"_s}, {u"4,1"_s}},
+        {Qt::Key_Right, 4, 2, {u"4,0"_s, u"4,1"_s, u"4,2"_s, u"4,3"_s}, {u"4,2"_s}},
+        {Qt::Key_Up, 3, 2, {u"3,0"_s, u"3,1"_s, u"3,2"_s, u"3,3"_s}, {u"3,2"_s}},
+        {Qt::Key_Left, 3, 1, {u"3,0"_s, u"3,1"_s, u"3,2"_s, u"3,3"_s}, {u"3,1"_s}},
+        {Qt::Key_Up, 2, 1, {u"2,0"_s, u"2,1"_s, u"2,2"_s, u"2,3"_s}, {u"2,1"_s}},
+        {Qt::Key_Up, 1, 1, {u"1,0"_s, u"1,1"_s, u"1,2"_s, u"1,3"_s}, {u"1,1"_s}},
+        {Qt::Key_Up, 0, 1, {u"0,1"_s}, {u"0,1"_s}}, // into the fixed row: that cell only
+    };
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows selected" : "cells selected");
+        QWidget window;
+        auto* g = new Grid(&window);
+        g->setGeometry(0, 0, 420, 260);
+        layOut(*g, 8, 6, 1, 2);
+        for (int c = 0; c < 6; ++c)
+            g->setColumnWidth(c, 60);
+        if (rows)
+            g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const Step& s : steps) {
+            if (s.key == Qt::Key_unknown)
+                mouseOnCell(*g, 3, 0, Mouse::Click);
+            else
+                QTest::keyClick(QApplication::focusWidget(), s.key);
+            SCOPED_TRACE(QStringLiteral("at %1,%2").arg(s.row).arg(s.col).toStdString());
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            EXPECT_EQ(g->currentRow(), s.row);
+            EXPECT_EQ(g->currentColumn(), s.col);
+            EXPECT_EQ(cellsDrawnSelected(*g, 6, 4), rows ? s.rowsShown : s.itemsShown);
+        }
+    }
+}
+
+// A grid without a current cell that gets the keyboard by Tab or
+// Shift+Tab shows it: its first cell below and right of the fixed ones
+// becomes current and is drawn so.
+TEST(GridKeys, AGridTabbedIntoWithoutACurrentCellShowsItsFirstCell)
+{
+    for (const int fixed : {0, 1, 2}) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(QStringLiteral("%1 fixed, %2").arg(fixed).arg(key == Qt::Key_Tab ? u"Tab"_s : u"Shift+Tab"_s).toStdString());
+            QWidget window;
+            auto* before = new QLineEdit(&window);
+            auto* g = new Grid(&window);
+            auto* after = new QLineEdit(&window);
+            before->setGeometry(0, 0, 100, 24);
+            g->setGeometry(0, 30, 300, 150);
+            after->setGeometry(0, 190, 100, 24);
+            layOut(*g, 6, 5, fixed, fixed);
+            for (int c = 0; c < 5; ++c)
+                g->setColumnWidth(c, 50);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            (key == Qt::Key_Tab ? before : after)->setFocus();
+            ASSERT_EQ(g->currentRow(), -1);
+            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            EXPECT_EQ(g->currentRow(), fixed);
+            EXPECT_EQ(g->currentColumn(), fixed);
+            EXPECT_EQ(cellsDrawnSelected(*g, 4, 4), QStringList({QStringLiteral("%1,%1").arg(fixed)}));
+        }
+    }
 }

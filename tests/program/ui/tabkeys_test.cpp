@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -51,16 +52,26 @@ protected:
 
     // The controls the focus stops at, pressing Tab (or Shift+Tab) from the
     // focused `start` until the focus is back there; `start` itself last.
+    // Each stop shows that it has the keyboard: it looks otherwise once the
+    // next press has taken the keyboard on.
     static std::vector<QWidget*> stops(QWidget* start, bool back)
     {
         std::vector<QWidget*> seen;
         EXPECT_EQ(QApplication::focusWidget(), start) << nameOf(QApplication::focusWidget());
+        QWidget* focused = start;
+        QImage focusedLook = start->grab().toImage();
         for (int presses = 0; presses < 80; ++presses) {
             if (back)
                 key(Qt::Key_Backtab, Qt::ShiftModifier);
             else
                 key(Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
+            if (focused && now != focused) {
+                EXPECT_NE(focused->grab().toImage(), focusedLook)
+                    << nameOf(focused) << " looked the same with the keyboard as without it";
+            }
+            focused = now;
+            focusedLook = now ? now->grab().toImage() : QImage();
             seen.push_back(now);
             if (!now || now == start)
                 return seen;

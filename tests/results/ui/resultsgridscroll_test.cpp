@@ -44,3 +44,35 @@ TEST(ResultsGridScroll, ThePerDoseTableOfAScaledLineScrollsByWholeColumns)
     EXPECT_LE(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width());
     test::endResultsWindowTest();
 }
+
+// A click in the per-dose table's first column (the fixed dose column)
+// shows that cell as the current one, and the arrows move what is shown.
+TEST(ResultsGridScroll, AClickInTheDoseColumnShowsTheCellAndTheArrowsMoveIt)
+{
+    test::startResultsWindowTest();
+    test::PromptsScope prompts;
+    const test::DosePercents line{{"1", "10"}, {"2", "24"}, {"4", "48"}, {"8", "72"}, {"16", "90"}};
+    OutPutWindow* w = test::fittedResultsWindow(line);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Grid* g = w->grid1();
+    ASSERT_EQ(g->fixedCols(), 1);
+    const auto shown = [g] {
+        QStringList cells;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < 3; ++c)
+                if (test::cellDrawnSelected(*g, r, c))
+                    cells << QStringLiteral("%1,%2").arg(r).arg(c);
+        return cells;
+    };
+    test::mouseOnCell(*g, 3, 0, test::Mouse::Click);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("3,0")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("4,0")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("4,1")}));
+    test::endResultsWindowTest();
+}
