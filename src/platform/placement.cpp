@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -71,16 +72,28 @@ bool frameless(const QWidget* w)
         || type == Qt::ToolTip || type == Qt::Desktop;
 }
 
-QSize drawnFrame(const QWidget* w) { return (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0)); }
+QMargins drawnFrame(const QWidget* w)
+{
+    // A window not on screen yet has no frame. (Asked before the window
+    // manager has told of the frame, the window system would go on
+    // reporting none.)
+    if (!w->windowHandle() || !w->windowHandle()->isExposed())
+        return {};
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
+}
 
-// The window's size with its frame: the frame it has, or, while the window
-// manager has not framed it yet, the frame of its owner or of another shown
-// window of the program (one window manager frames them alike).
-QSize outerSizeOf(const QWidget* window, const QWidget* owner)
+// The window's frame: the one it has, or, while the window manager has not
+// framed it yet, the frame of its owner or of another shown window of the
+// program (one window manager frames them alike).
+QMargins frameOf(const QWidget* window, const QWidget* owner)
 {
     if (frameless(window))
-        return window->size();
-    QSize frame = drawnFrame(window);
+        return {};
+    QMargins frame = drawnFrame(window);
     if (frame.isNull() && owner && owner->window() != window)
         frame = drawnFrame(owner->window());
     if (frame.isNull()) {
@@ -91,7 +104,12 @@ QSize outerSizeOf(const QWidget* window, const QWidget* owner)
             }
         }
     }
-    return window->size() + frame;
+    return frame;
+}
+
+QSize outerSizeOf(const QWidget* window, const QMargins& frame)
+{
+    return window->size().grownBy(frame);
 }
 
 // The window the program keeps `window` above, if any.
@@ -107,10 +125,87 @@ QWidget* keptAbove(const QWidget* window)
     return nullptr;
 }
 
-void centreFrame(QWidget* window, const QSize& outer, const QRect& over)
+void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame)
 {
-    // A window's position is its frame's.
-    window->move(framePlace(outer, over, screenAreas()));
+    // A window's position is its frame's; but once its native window is
+    // made, a window not framed yet is moved by its client area, and the
+    // window manager puts the frame around it.
+    // (Its native window is moved by its frame then: asking the window's
+    // position would ask for its frame, and asked before the window manager
+    // has told of it, the window system would go on reporting none.)
+    (void)frame;
+    QWindow* handle = window->windowHandle();
+    if (handle && window->testAttribute(Qt::WA_WState_Created) && drawnFrame(window).isNull()) {
+        window->setAttribute(Qt::WA_Moved);
+        handle->setFramePosition(at);
+    } else {
+        window->move(at);
+    }
+}
+
+// A window placed before the window manager framed it was placed by a
+// frame taken from another window; a window manager may frame a dialog
+// otherwise (without a grip, say). When its own frame comes, the window is
+// placed again by it, before the user can have moved it.
+class PlaceAgainWhenFramed final : public QObject {
+public:
+    PlaceAgainWhenFramed(QWidget* window, const QRect& over, const QPoint& at, const QSize& outer)
+        : QObject(window)
+        , m_window(window)
+        , m_over(over)
+        , m_at(at)
+        , m_outer(outer)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Hide) {
+            deleteLater();
+        } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Paint
+                   || type == QEvent::WindowActivate) {
+            // (A frame that leaves the client area where it was moves
+            // nothing: the first painting tells of it then.)
+            const QMargins frame = drawnFrame(m_window);
+            if (!frame.isNull() && m_window->isVisible()) {
+                m_window->removeEventFilter(this);
+                const QRect now = m_window->frameGeometry();
+                const QPoint at = framePlace(now.size(), m_over, screenAreas());
+                if (now.size() != m_outer || now.topLeft() != m_at)
+                    moveFrameTo(m_window, at, frame);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QRect m_over;
+    QPoint m_at;
+    QSize m_outer;
+};
+
+void centreFrame(QWidget* window, const QSize& outer, const QRect& over, const QMargins& frame,
+                 bool outerKnown = false)
+{
+    const QPoint at = framePlace(outer, over, screenAreas());
+    moveFrameTo(window, at, frame);
+    const bool placedByAGuess = !outerKnown && !frameless(window) && drawnFrame(window).isNull();
+    // Only one correction at a time: a window placed again drops the
+    // earlier one.
+    for (QObject* child : window->children())
+        if (auto* earlier = dynamic_cast<PlaceAgainWhenFramed*>(child)) {
+            window->removeEventFilter(earlier);
+            earlier->deleteLater();
+        }
+    if (placedByAGuess)
+        new PlaceAgainWhenFramed(window, over, at, outer);
 }
 
 // Centres the dialog over its owner when its native window is about to be
@@ -153,7 +248,8 @@ void centreOverOwner(QWidget* window, QWidget* owner)
 {
     if (!window || !owner || !window->isWindow() || owner->window() == window)
         return;
-    centreFrame(window, outerSizeOf(window, owner), owner->window()->frameGeometry());
+    const QMargins frame = frameOf(window, owner);
+    centreFrame(window, outerSizeOf(window, frame), owner->window()->frameGeometry(), frame);
 }
 
 void centreOverOwnerWhenShown(QWidget* dialog, QWidget* owner)
@@ -176,9 +272,11 @@ void centreOnScreen(QWidget* window, QWidget* owner, QSize outer)
         if (owner == window)
             owner = nullptr;
     }
-    if (!outer.isValid())
-        outer = outerSizeOf(window, owner);
-    centreFrame(window, outer, freeAreaOf(owner));
+    const QMargins frame = frameOf(window, owner);
+    const bool outerKnown = outer.isValid();
+    if (!outerKnown)
+        outer = outerSizeOf(window, frame);
+    centreFrame(window, outer, freeAreaOf(owner), frame, outerKnown);
 }
 
 } // namespace zem

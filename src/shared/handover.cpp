@@ -1,6 +1,8 @@
 #include "handover.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QList>
 #include <QRect>
 #include <QVariant>
@@ -51,7 +53,7 @@ public:
     std::optional<QRect> place() const
     {
         for (auto it = m_places.crbegin(); it != m_places.crend(); ++it)
-            if (!m_maximisedSize || it->size() != *m_maximisedSize)
+            if ((!m_maximisedSize || it->size() != *m_maximisedSize) && !fillsItsScreen(*it))
                 return *it;
         return std::nullopt;
     }
@@ -79,8 +81,10 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            note(true);
+            break;
         case QEvent::WindowStateChange:
-            note();
+            note(false);
             break;
         case QEvent::Show:
             m_hiddenMaximised.reset();
@@ -96,12 +100,27 @@ protected:
     }
 
 private:
-    void note()
+    // A client area that fills the free area of its screen, or nearly (a
+    // frame's title and borders aside), is a maximised window's.
+    static bool fillsItsScreen(const QRect& r)
+    {
+        const QScreen* screen = QGuiApplication::screenAt(r.center());
+        if (!screen)
+            return false;
+        const QRect area = screen->availableGeometry();
+        constexpr int kBorders = 16, kTitleAndBorders = 64;
+        return r.width() >= area.width() - kBorders && r.height() >= area.height() - kTitleAndBorders;
+    }
+
+    // `geometryChanged`: a move or resize, which tells of a maximised size.
+    // (A window maximised by the program reads as maximised at once, still
+    // at its normal size, until the window manager resizes it.)
+    void note(bool geometryChanged = false)
     {
         if (!m_window.isVisible() || m_window.isMinimized())
             return;
         if (m_window.windowState() & kNotNormal) {
-            if (m_window.isMaximized())
+            if (m_window.isMaximized() && geometryChanged)
                 m_maximisedSize = m_window.size();
             return;
         }
@@ -126,10 +145,15 @@ void KeepNormalPlace(QWidget& window) { NormalPlace::of(window); }
 
 QSize WindowFrame(const QWidget& window)
 {
-    const QSize frame = drawnFrame(window);
-    if (!frame.isNull())
-        return frame;
-    return window.property(kHandedFrame).toSize().expandedTo(QSize(0, 0));
+    QSize frame = drawnFrame(window);
+    if (frame.isNull())
+        frame = window.property(kHandedFrame).toSize().expandedTo(QSize(0, 0));
+    // A window restored from maximised may still read as having the
+    // thinner frame of a maximised window for a moment: a window that is
+    // not maximised has the thickest frame it has had.
+    if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        frame = frame.expandedTo(window.property(kThickestFrame).toSize());
+    return frame;
 }
 
 QSize OuterSize(const QWidget& window) { return window.size() + WindowFrame(window); }
@@ -147,8 +171,12 @@ void HandOverGeometry(const QWidget& from, QWidget& to)
 {
     // Until it is framed, `to` takes the frame of `from`; the least size it
     // keeps, an outer size less its frame, follows that frame.
+    // A maximised window may have a thinner frame: the frame handed over is
+    // the thickest `from` has had, the one a restored window has.
     const QSize frameBefore = WindowFrame(to);
-    to.setProperty(kHandedFrame, WindowFrame(from));
+    const QSize handed = WindowFrame(from).expandedTo(from.property(kThickestFrame).toSize());
+    to.setProperty(kHandedFrame, handed);
+    to.setProperty(kThickestFrame, handed.expandedTo(to.property(kThickestFrame).toSize()));
     const QSize frameGrown = WindowFrame(to) - frameBefore;
     if (!frameGrown.isNull())
         to.setMinimumSize((to.minimumSize() - frameGrown).expandedTo(QSize(0, 0)));

@@ -35,7 +35,10 @@ void KeepNormalPlace(QWidget& window);
 // until then the window reads as having no frame. The frame of a window is
 // the one it has, or, while it has none yet, the one of the window that
 // handed it its geometry (one window manager frames them alike), so a window
-// shown in another's place is laid out at once as it will stand.
+// shown in another's place is laid out at once as it will stand. A window
+// that is not maximised has at least the thickest frame it has had (a
+// maximised one may have a thinner frame, which a restored window may still
+// report for a moment).
 QSize WindowFrame(const QWidget& window);
 // The outer size: the client area with the frame.
 QSize OuterSize(const QWidget& window);
