@@ -130,17 +130,13 @@ void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame)
     // A window's position is its frame's; but once its native window is
     // made, a window not framed yet is moved by its client area, and the
     // window manager puts the frame around it.
-    // (Its native window is moved by its frame then: asking the window's
-    // position would ask for its frame, and asked before the window manager
-    // has told of it, the window system would go on reporting none.)
-    (void)frame;
-    QWindow* handle = window->windowHandle();
-    if (handle && window->testAttribute(Qt::WA_WState_Created) && drawnFrame(window).isNull()) {
-        window->setAttribute(Qt::WA_Moved);
-        handle->setFramePosition(at);
-    } else {
+    // (Its geometry is set rather than its position: asking a window's
+    // position asks for its frame, and asked before the window manager has
+    // told of it, the window system would go on reporting none.)
+    if (window->testAttribute(Qt::WA_WState_Created) && drawnFrame(window).isNull())
+        window->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window->size()));
+    else
         window->move(at);
-    }
 }
 
 // A window placed before the window manager framed it was placed by a
