@@ -438,7 +438,7 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
             // is centred on the screen's free area. A maximised relative
             // toxicity window stays maximised.
             HandOverGeometry(*this, *rtvin);
-            centreOnScreen(rtvin, rtvin, OuterSize(*rtvin));
+            centreOnScreen(rtvin, rtvin);
         }
         rtvin->show();
     }

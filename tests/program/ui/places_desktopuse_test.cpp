@@ -328,10 +328,11 @@ TEST_F(DesktopUsePlaces, PromptsOpenCentredOverTheirOwner)
     QPointer<QWidget> predic = openedAndFramed(mainButton("Command1"), "predicform");
     ASSERT_NE(predic, nullptr);
     // (Centred on the screen, away from the main window's middle.)
-    click(child<QLineEdit>(predic, "Text1"));
+    auto* box = child<QLineEdit>(predic, "Text1");
+    click(box);
     {
         const MeasuredPrompt prompt;
-        type(u"x"_s); // "only numbers"
+        type(box, u"x"_s); // "only numbers"
         expectCentredOverItsOwner(prompt, predic, "the message box");
     }
     predic->close();
