@@ -1,5 +1,6 @@
 #include "comparison/customlinedialog.h"
 #include "platform/desktop.h"
+#include "platform/placement.h"
 
 #include "comparison/linelook.h"
 #include "comparison/palette.h"

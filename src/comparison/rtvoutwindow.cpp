@@ -5,6 +5,7 @@
 #include "linedata/helpwindow.h"
 #include "platform/grid.h"
 #include "platform/picturebutton.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "results/graphpage.h"
 #include "results/printdialog.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -155,10 +155,7 @@ RtvoutWindow::RtvoutWindow(QWidget* parent)
 
     // A window that is never shown keeps its design size, centred.
     resize(twipsSize(11580, 7890));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    centreOnScreen(this);
     // Loading lays the controls out; the graph is first drawn by the run's
     // codes or the first showing.
     applyLayout(false);
@@ -441,13 +438,7 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
             // is centred on the screen's free area. A maximised relative
             // toxicity window stays maximised.
             HandOverGeometry(*this, *rtvin);
-            const QScreen* screen = rtvin->screen() ? rtvin->screen() : QGuiApplication::primaryScreen();
-            if (screen) {
-                const QRect area = screen->availableGeometry();
-                const QSize outer = OuterSize(*rtvin);
-                rtvin->move(area.left() + (area.width() - outer.width()) / 2,
-                            area.top() + (area.height() - outer.height()) / 2);
-            }
+            centreOnScreen(rtvin, rtvin);
         }
         rtvin->show();
     }

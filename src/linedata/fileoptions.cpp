@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/prompts.h"
 #include "platform/controls.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -791,11 +791,7 @@ void FileOptions::showEvent(QShowEvent* event)
         m_openedWith = options();
     if (m_firstShow) {
         m_firstShow = false;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            const QSize outer = frameGeometry().size().expandedTo(size());
-            move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
-        }
+        centreOnScreen(this);
     }
     for (int i = 0; i < Tab1->count(); ++i)
         placeTabChildren(Tab1->widget(i));

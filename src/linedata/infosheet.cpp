@@ -180,8 +180,10 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
         Text4->setPlainText(info.MoreInformation);
     Text5->setText(u"0"_s);
 
-    setMinimumSize(twipsSize(kClientWidth, kClientHeight));
-    resize(twipsSize(kClientWidth, kClientHeight));
+    // A fixed border: the user does not resize the sheet by its frame. (A
+    // window manager offers no maximise for a window of a fixed size
+    // either; the layout follows whatever size the window has.)
+    setFixedSize(twipsSize(kClientWidth, kClientHeight));
     arrange();
     // The texts belong to the line the sheet was opened on: when that line
     // is cleared or replaced (an import that fails while the sheet is open),

@@ -132,6 +132,9 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(u"main"_s);
     setWindowTitle(kTitle);
     setWindowIcon(buttonIcon(ButtonPicture::Probit));
+    // The place the window returns to from maximised, also after another
+    // window stood in its place.
+    KeepNormalPlace(*this);
     QFont small = font();
     small.setPointSizeF(8.25);
     setFont(small);

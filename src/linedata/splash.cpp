@@ -1,16 +1,17 @@
 #include "splash.h"
 
 #include "platform/appfolder.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -212,10 +213,7 @@ void Logo::Form_Load()
     showFrame(0);
     shared().appSettings.ApplicationFolder = applicationFolderWithSeparator();
     // Centred on the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnScreen(this);
     Timer1->start();
 }
 
@@ -250,12 +248,9 @@ void Logo::Timer2_Timer()
 void Logo::Timer3_Timer()
 {
     if (QWidget* main = m_mainWindow.data()) {
-        if (QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize outer = main->frameGeometry().size();
-            main->move(area.left() + (area.width() - outer.width()) / 2,
-                       area.top() + (area.height() - outer.height()) / 2);
-        }
+        // The frame the window manager adds takes its room from the
+        // window's client area: its outer size is its size now.
+        centreOnScreen(main, this, main->frameGeometry().size());
         main->show();
         main->raise();
         main->activateWindow();

@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "placement.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -218,21 +220,6 @@ void keepAboveOwner(QWidget* dialog, QWidget* opener)
     dialog->winId();
     if (dialog->windowHandle() && owner->windowHandle())
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
-}
-
-void centreOverOwner(QWidget* dialog, QWidget* owner)
-{
-    if (!dialog || !owner || !dialog->isWindow())
-        return;
-    const QRect ownerFrame = owner->window()->frameGeometry();
-    const QRect ownerClient = owner->window()->geometry();
-    QSize frame = dialog->frameGeometry().size();
-    if (frame == dialog->size()) {
-        // Not framed yet: the owner's frame margins stand in for its own.
-        frame += ownerFrame.size() - ownerClient.size();
-    }
-    // A window's position is its frame's.
-    dialog->move(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)

@@ -37,15 +37,9 @@ QWidget* visibleOwner(QWidget* opener);
 // above that window. (Window managers keep only windows of a dialog type
 // above their owner: owned windows are made with Qt::Dialog.) A dialog that
 // is about to be shown and has no place of its own yet (it was never moved)
-// opens centred over that window. Call it before each showing.
+// opens centred over that window (centreOverOwner, platform/placement.h).
+// Call it before each showing.
 void keepAboveOwner(QWidget* dialog, QWidget* opener);
-
-// Moves the top-level window `dialog` so that its frame is centred over the
-// frame of `owner`. Window managers place a new dialog by their own rules
-// (one centres it over its owner, another on the screen), so the program
-// places it itself. A frame not drawn yet is taken to be as thick as the
-// owner's.
-void centreOverOwner(QWidget* dialog, QWidget* owner);
 
 // The keys of a dialog: Enter presses `defaultButton` (drawn as the
 // default) unless the focused control uses Enter itself (a focused button,

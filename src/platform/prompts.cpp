@@ -1,6 +1,7 @@
 #include "prompts.h"
 
 #include "desktop.h"
+#include "placement.h"
 #include "windowframe.h"
 
 #include <QApplication>
@@ -122,7 +123,8 @@ private:
 // Every dialog is window-modal: it holds up the window that asked, while
 // the program's other top-level windows (the help window among them) stay
 // usable beside it. A dialog run with exec() and left non-modal would
-// become application-modal.
+// become application-modal. Each opens centred over the window it belongs
+// to, as the program's own dialogs do.
 class QtPrompts final : public Prompts {
 public:
     Answer message(QWidget* parent, const QString& text, Buttons buttons, Icon icon, const QString& title) override
@@ -146,6 +148,7 @@ public:
         box.setWindowModality(Qt::WindowModal);
         // Made window-modal, the box loses its fixed border hint: given back.
         box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        centreOverOwnerWhenShown(&box, owner);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {
@@ -182,6 +185,7 @@ public:
         }
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        centreOverOwnerWhenShown(&dialog, owner);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
@@ -203,6 +207,7 @@ public:
         if (!title.isEmpty())
             dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
+        centreOverOwnerWhenShown(&dialog, owner);
         if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;
         return dialog.selectedColor();
@@ -226,6 +231,7 @@ private:
             dialog.selectNameFilter(filters.at(request.filterIndex - 1));
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
+        centreOverOwnerWhenShown(&dialog, owner);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         request.fileName = dialog.selectedFiles().constFirst();

@@ -1,5 +1,6 @@
 #include "results/printdialog.h"
 #include "platform/desktop.h"
+#include "platform/placement.h"
 
 #include "platform/numbertext.h"
 #include "platform/keyfilter.h"

@@ -11,18 +11,34 @@ class QWidget;
 namespace zem {
 
 // Gives `to` the geometry of `from` (maximised state, or width, height, left
-// and top, in this order). Neither window is shown or hidden here.
+// and top, in this order). Neither window is shown or hidden here. A window
+// given a maximised place keeps a place of its own to return to when the
+// user restores it: the other window's normal place (the two stand in one
+// another's place), else the one it had. `from` may be hidden already: the
+// state it was hidden in counts (one window manager takes the maximised
+// state from a hidden window).
 void HandOverGeometry(const QWidget& from, QWidget& to);
 
-// Hides `from`, hands its geometry to `to` and shows `to` in its place.
+// Hands the geometry of `from` to `to`, hides `from` and shows `to` in its
+// place.
 void ShowInPlaceOf(QWidget& from, QWidget& to);
+
+// Starts keeping the normal place of a window that takes others' places
+// (HandOverGeometry does it for the windows it hands over to): the place it
+// returns to from maximised. A window manager may tell of a maximise by the
+// new geometry before the new state, so the place is known only from the
+// window's own moves and resizes in the normal state.
+void KeepNormalPlace(QWidget& window);
 
 // These windows lay themselves out from their outer size, frame included.
 // A window manager frames a window only some time after it is first shown;
 // until then the window reads as having no frame. The frame of a window is
 // the one it has, or, while it has none yet, the one of the window that
 // handed it its geometry (one window manager frames them alike), so a window
-// shown in another's place is laid out at once as it will stand.
+// shown in another's place is laid out at once as it will stand. A window
+// that is not maximised has at least the thickest frame it has had (a
+// maximised one may have a thinner frame, which a restored window may still
+// report for a moment).
 QSize WindowFrame(const QWidget& window);
 // The outer size: the client area with the frame.
 QSize OuterSize(const QWidget& window);

@@ -5,6 +5,7 @@
 
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "shared/windowregistry.h"
 #include "statistics/probittables.h"
@@ -18,7 +19,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
@@ -369,10 +369,7 @@ void ProbitWindow::showEvent(QShowEvent* event)
     layoutTabPages();
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        centreOnScreen(this);
     }
     Form_Activate();
 }

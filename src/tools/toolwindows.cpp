@@ -4,24 +4,13 @@
 #include "tools/abbotwindow.h"
 #include "tools/predicwindow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/placement.h"
+
 #include <QWidget>
 
 namespace zem {
 
 namespace {
-
-void centreOnScreen(QWidget* w)
-{
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = w->frameGeometry();
-    frame.moveCenter(area.center());
-    w->move(frame.topLeft());
-}
 
 void showTool(const QString& name, QWidget* opener)
 {
@@ -35,7 +24,7 @@ void showTool(const QString& name, QWidget* opener)
         return;
     if (!tool->isVisible()) {
         ownerLock(tool, opener);
-        centreOnScreen(tool);
+        centreOnScreen(tool, opener);
     }
     tool->show();
     tool->raise();

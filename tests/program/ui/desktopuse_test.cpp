@@ -497,7 +497,10 @@ TEST_F(DesktopUseTest, FixedDialogsAskForNoSizeButtons)
             EXPECT_EQ(flags & frame, frame);
             EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
             EXPECT_FALSE(isFixedDialog(tool));
+            // Its border is fixed all the same: the frame does not resize it.
+            EXPECT_EQ(tool->minimumSize(), tool->maximumSize());
             ASSERT_NE(tool->windowHandle(), nullptr);
+            EXPECT_EQ(tool->windowHandle()->minimumSize(), tool->windowHandle()->maximumSize());
             EXPECT_EQ(tool->windowHandle()->flags(), flags);
         }
         EXPECT_EQ(tool->windowHandle()->transientParent(), main->windowHandle());
