@@ -85,15 +85,6 @@ void placeBesideLabel(QLabel* label, QWidget* list)
     list->setGeometry(left, list->y(), std::max(list->minimumSizeHint().width(), right - left), list->height());
 }
 
-// Only the digits, Backspace and these characters reach a box: every other
-// typed character is dropped, the control characters of Ctrl shortcuts (a
-// paste among them) included. Keys that type nothing (arrows, Tab, Delete)
-// always reach it.
-bool keyDropped(const QKeyEvent* key, const QString& allowed)
-{
-    return numberKeyDropped(key, QString(u"\b"_s + allowed));
-}
-
 } // namespace
 
 void RtvinWindow::setEndProgramHandler(std::function<void()> handler)
@@ -295,6 +286,12 @@ void RtvinWindow::buildControls()
                          static_cast<QWidget*>(m_text4), static_cast<QWidget*>(m_text2),
                          static_cast<QWidget*>(m_combo1->lineEdit())})
         box->installEventFilter(this);
+    // The number boxes' key filter: only the digits, Backspace and these
+    // characters reach a box, by its keys or any other way.
+    for (QLineEdit* box : {m_text1, m_text2})
+        installNumberKeyFilter(box, u",.\b");
+    for (QLineEdit* box : {m_text3, m_text4})
+        installNumberKeyFilter(box, u"\b");
     // The combo box holds the focus for its line edit (it passes the focus
     // events on to it directly), so leaving it is seen on the combo box.
     m_combo1->installEventFilter(this);
@@ -658,10 +655,8 @@ bool RtvinWindow::eventFilter(QObject* watched, QEvent* event)
                 Command2_Click();
             return true;
         }
-        if (box == m_text1 || box == m_text2)
-            return keyDropped(key, u",."_s);
-        if (box == m_text3 || box == m_text4)
-            return keyDropped(key, QString());
+        if (box == m_text1 || box == m_text2 || box == m_text3 || box == m_text4)
+            return numberKeyDropped(box, key);
         break;
     }
     case QEvent::FocusIn:

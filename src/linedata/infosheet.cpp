@@ -137,7 +137,8 @@ InfoSheetWindow::InfoSheetWindow(QWidget* parent)
     Text5->setMaxLength(2);
     Text5->setAlignment(Qt::AlignRight);
     Text5->installEventFilter(this);
-    keepRefusedTextOut(Text5, u"\b\r"); // nor pasted, dropped or composed
+    // Of the typed characters only the digits, Backspace and Enter pass.
+    installNumberKeyFilter(Text5, u"\b\r");
 
     Command1 = button(this, "Command1", u"OK"_s);
     Command2 = button(this, "Command2", u"Cancel"_s);
@@ -241,9 +242,7 @@ bool InfoSheetWindow::eventFilter(QObject* watched, QEvent* event)
                 Command3_Click();
                 return true;
             }
-            // The number boxes' key filter: of the typed characters only
-            // the digits, Backspace and Enter (taken above) pass.
-            if (numberKeyDropped(key, u"\b\r"))
+            if (numberKeyDropped(Text5, key))
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

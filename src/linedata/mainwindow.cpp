@@ -45,11 +45,10 @@ namespace zem {
 // when the focus leaves it for another control of the program.
 class DataEntryBox : public QLineEdit {
 public:
-    DataEntryBox(const QString& allowed, QWidget* parent)
+    DataEntryBox(QStringView allowed, QWidget* parent)
         : QLineEdit(parent)
-        , m_allowed(allowed)
     {
-        keepRefusedTextOut(this, m_allowed); // nor pasted, dropped or composed
+        installNumberKeyFilter(this, allowed);
     }
 
     std::function<bool(QKeyEvent*)> onKeyDown;
@@ -83,7 +82,7 @@ protected:
         if (onKeyDown && onKeyDown(event))
             return;
         // The number boxes' key filter, with this box's characters.
-        if (numberKeyDropped(event, m_allowed))
+        if (numberKeyDropped(this, event))
             return;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             return; // Enter does nothing to the text
@@ -92,8 +91,6 @@ protected:
 
 private:
     int selectionStartOrCaret() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
-
-    QString m_allowed;
 };
 
 namespace {

@@ -12,22 +12,28 @@ namespace zem {
 namespace {
 constexpr QChar ctrl(char letter) { return QChar(letter - 'A' + 1); }
 
-// Judges each change of a number box's text by the characters it brings
-// in. The box's own record of edits tells the user's insertions (typed,
-// pasted, dropped, composed: the box is modified) from the program's writes
-// (which start the record afresh), and only the former are judged; the
-// characters already there (a program's "1E+20") are never held against
-// an edit.
-class RefusedTextValidator final : public QValidator {
+// The filter of one number box: its further characters, which judge its
+// typed keys, and the check of each change of its text by the characters
+// the change brings in. The box's own record of edits tells the user's
+// insertions (typed, pasted, dropped, composed: the box is modified) from
+// the program's writes (which start the record afresh), and only the
+// former are judged; the characters already there (a program's "1E+20")
+// are never held against an edit.
+class NumberBoxFilter final : public QValidator {
 public:
-    RefusedTextValidator(QLineEdit* box, QStringView allowed)
+    NumberBoxFilter(QLineEdit* box, QStringView allowed)
         : QValidator(box)
         , m_box(box)
         , m_allowed(allowed.toString())
         , m_before(box->text())
     {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+        // The box's text as it stands once the change is done: a change
+        // that another handler of the same change makes in turn is not
+        // undone by the first change's late news.
+        connect(box, &QLineEdit::textChanged, this, [this] { m_before = m_box->text(); });
     }
+
+    bool drops(QChar typed) const { return numberKeyDropped(typed, m_allowed); }
 
     State validate(QString& input, int&) const override
     {
@@ -43,7 +49,7 @@ public:
             ++sameEnd;
         const QStringView added = QStringView(input).mid(same, input.size() - same - sameEnd);
         for (const QChar c : added)
-            if (c.category() == QChar::Other_Control || numberKeyDropped(c, m_allowed))
+            if (c.category() == QChar::Other_Control || drops(c))
                 return Invalid; // the edit is undone
         return Acceptable;
     }
@@ -96,10 +102,18 @@ bool numberKeyDropped(QChar typed, QStringView allowed)
     return !allowed.contains(typed);
 }
 
-void keepRefusedTextOut(QLineEdit* box, QStringView allowed)
+void installNumberKeyFilter(QLineEdit* box, QStringView allowed)
 {
+    Q_ASSERT(box && !box->validator());
     if (box && !box->validator())
-        box->setValidator(new RefusedTextValidator(box, allowed));
+        box->setValidator(new NumberBoxFilter(box, allowed));
+}
+
+bool numberKeyDropped(const QLineEdit* box, QChar typed)
+{
+    const auto* filter = box ? dynamic_cast<const NumberBoxFilter*>(box->validator()) : nullptr;
+    Q_ASSERT(filter);
+    return filter ? filter->drops(typed) : numberKeyDropped(typed, QStringView());
 }
 
 } // namespace zem

@@ -1,7 +1,9 @@
 #pragma once
 // The one key filter of the boxes that take typed numbers. A box lets
 // through the digits and its own further characters (Backspace is "\b",
-// Enter "\r"); every other typed character is dropped without a message.
+// Enter "\r"); every other typed character is dropped (silently, unless
+// the box answers a refused key with a message of its own), and no text
+// with such a character gets into the box by any other way either.
 // Ctrl shortcuts are typed characters too (Ctrl+V types ^V, whether the
 // keyboard delivers the control character or the letter, and so do the
 // platform's other paste, cut, copy, undo and select-all keys), so they are
@@ -23,23 +25,35 @@ namespace zem {
 // nothing.
 QChar typedCharacter(const QKeyEvent* event);
 
-// True when a box whose further characters are `allowed` drops the typed
-// character `typed`; a null character (a key that types nothing) is never
-// dropped.
+// The rule of the filter: true when a box whose further characters are
+// `allowed` drops the typed character `typed`; a null character (a key that
+// types nothing) is never dropped. A box gets the rule through the filter
+// it installs (below), never on its own.
 bool numberKeyDropped(QChar typed, QStringView allowed);
-inline bool numberKeyDropped(const QKeyEvent* event, QStringView allowed)
-{
-    return numberKeyDropped(typedCharacter(event), allowed);
-}
 
-// Keeps out of a number box every text its keys would refuse, however the
-// text comes: pasted from the box's context menu or by a middle click,
-// dropped on it, or committed by an input method. A text inserted by the
-// user is taken only when each of its characters is one the box's filter
-// lets through with `allowed` (the digits and its printable further
-// characters); any other is refused whole and the box keeps what it held.
+// Gives `box` the number boxes' filter, with the digits and its further
+// characters `allowed`. The filter has two halves that go together:
+// - the box's key handling asks it which typed keys to drop
+//   (numberKeyDropped(box, ...) below), and keeps its own answer to a
+//   refused key (a message where the box gives one);
+// - it keeps out of the box every text its keys would refuse, however the
+//   text comes: pasted from the box's context menu or by a middle click,
+//   dropped on it, or committed by an input method. Such a text is taken
+//   only when each of its characters is one the keys let through (the
+//   digits and the printable characters of `allowed`); any other is
+//   refused whole and silently, and the box keeps what it held.
 // What the program itself writes into the box (a normalised number such as
-// "1E+20") is never refused. The box must not have a validator of its own.
-void keepRefusedTextOut(QLineEdit* box, QStringView allowed);
+// "1E+20") is never refused, nor held against the user's next key. The box
+// must not have a validator of its own.
+void installNumberKeyFilter(QLineEdit* box, QStringView allowed);
+
+// True when the filter installed on `box` drops the typed character or the
+// key. A box without the filter (a fault of the program) takes the digits
+// only.
+bool numberKeyDropped(const QLineEdit* box, QChar typed);
+inline bool numberKeyDropped(const QLineEdit* box, const QKeyEvent* event)
+{
+    return numberKeyDropped(box, typedCharacter(event));
+}
 
 } // namespace zem

@@ -1,6 +1,5 @@
 #include "calculatorinput.h"
 
-#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "results/resulttables.h"
 #include "shared/records.h"
@@ -33,8 +32,6 @@ bool doseInRange(double dose, const ResponseDoseRange& range, double slope)
     const DoseBounds b = acceptedDoseBounds(range, slope);
     return dose > 0 && dose >= b.low && dose <= b.high;
 }
-
-bool calculatorKeyDropped(QChar c) { return numberKeyDropped(c, u",.\b\r"); }
 
 std::optional<double> inputNumber(const QString& text)
 {

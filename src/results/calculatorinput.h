@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace zem {
@@ -30,13 +31,11 @@ struct DoseBounds {
 DoseBounds acceptedDoseBounds(const ResponseDoseRange& range, double slope);
 bool doseInRange(double dose, const ResponseDoseRange& range, double slope);
 
-// The number boxes' key filter (platform/keyfilter.h) with the two input
-// boxes' characters, on the character a key types: digits, ",", ".",
-// Backspace and Enter pass; any other character is dropped without a
-// message, the control characters of shortcuts such as Ctrl+V included. A
-// null character (a key that types nothing: arrows, Delete, Tab) is not
-// filtered.
-bool calculatorKeyDropped(QChar typed);
+// The two input boxes' further characters for the number boxes' key filter
+// (platform/keyfilter.h): with the digits, ",", ".", Backspace and Enter
+// pass; any other character is dropped without a message, the control
+// characters of shortcuts such as Ctrl+V included.
+inline constexpr QStringView calculatorKeys = u",.\b\r";
 
 // The number an input box holds, as the box writes it once it is left (its
 // plain text: 15 significant digits), so that an answer, the box and the

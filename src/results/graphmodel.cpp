@@ -1,7 +1,6 @@
 #include "graphmodel.h"
 
 #include "figureaxes.h"
-#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "shared/records.h"
 #include "statistics/formatting.h"
@@ -151,8 +150,6 @@ int sortedInsertIndex(const QStringList& entries, const QString& text)
         ++i;
     return i;
 }
-
-bool percentBoxKeyPasses(QChar c) { return !numberKeyDropped(c, u"\b\r\n,."); }
 
 std::optional<QString> normalizedPercentText(const QString& text)
 {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -87,9 +88,10 @@ bool dropLinePercentInScale(const QString& text);
 // Where a new entry goes in a list kept in text order (after equal texts).
 int sortedInsertIndex(const QStringList& entries, const QString& text);
 
-// The key filter of the percentage boxes: digits, Backspace, Enter, "," and
-// "." pass.
-bool percentBoxKeyPasses(QChar c);
+// The percentage boxes' further characters for the number boxes' key filter
+// (platform/keyfilter.h): with the digits, Backspace, Enter, "," and "."
+// pass.
+inline constexpr QStringView percentBoxKeys = u"\b\r\n,.";
 
 // The text a percentage box is left with: a number becomes its plain text
 // ("20." becomes "20"); an empty text stays empty; no number: none.

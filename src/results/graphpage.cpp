@@ -241,8 +241,10 @@ void GraphPage::buildOptions()
     connect(m_list1, &QListWidget::currentRowChanged, this,
             [this](int row) { m_command8->setEnabled(row >= 0); });
 
-    for (QLineEdit* box : {m_text4, m_text5, m_text6})
+    for (QLineEdit* box : {m_text4, m_text5, m_text6}) {
+        installNumberKeyFilter(box, percentBoxKeys);
         box->installEventFilter(this);
+    }
     if (c.text7)
         c.text7->installEventFilter(this);
 }
@@ -562,7 +564,7 @@ bool GraphPage::eventFilter(QObject* watched, QEvent* event)
         }
         // The number boxes' key filter with the percentage boxes'
         // characters: the control characters of Ctrl shortcuts are dropped.
-        if (!percentBoxKeyPasses(typedCharacter(key)))
+        if (numberKeyDropped(box, key))
             return true;
         break;
     }

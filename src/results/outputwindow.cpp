@@ -363,8 +363,10 @@ void OutPutWindow::buildCalculators()
     m_label14->hide();
     m_label18->hide();
 
-    for (QLineEdit* box : {m_text2, m_text3})
+    for (QLineEdit* box : {m_text2, m_text3}) {
+        installNumberKeyFilter(box, calculatorKeys);
         box->installEventFilter(this);
+    }
     connect(m_text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(m_text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -1041,7 +1043,7 @@ bool OutPutWindow::eventFilter(QObject* watched, QEvent* event)
                 }
                 return true;
             }
-            if (calculatorKeyDropped(typedCharacter(key)))
+            if (numberKeyDropped(box, key))
                 return true;
             break;
         }

@@ -196,6 +196,10 @@ PrintDialog::PrintDialog(const PrintDialogSetup& setup, QWidget* parent)
     for (QLineEdit* box : {m_text1, m_text2}) {
         box->setMaxLength(2);
         box->setAlignment(Qt::AlignRight);
+        // Digits and Backspace pass; every other typed character, Enter
+        // and the control characters of Ctrl shortcuts included, is
+        // dropped, and no text with one gets in any other way.
+        installNumberKeyFilter(box, u"\b");
         box->installEventFilter(this);
     }
     (setup.tablesPortrait ? m_option1 : m_option2)->setChecked(true);
@@ -320,14 +324,10 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && (box == m_text1 || box == m_text2)) {
         switch (event->type()) {
-        case QEvent::KeyPress: {
-            // Digits and Backspace pass; every other typed character,
-            // Enter and the control characters of Ctrl shortcuts included,
-            // is dropped.
-            if (numberKeyDropped(static_cast<QKeyEvent*>(event), u"\b"))
+        case QEvent::KeyPress:
+            if (numberKeyDropped(box, static_cast<QKeyEvent*>(event)))
                 return true;
             break;
-        }
         case QEvent::FocusIn: {
             QPointer<QLineEdit> guarded(box);
             box->selectAll();

@@ -38,6 +38,11 @@ constexpr double kArrowGone = 600;
 constexpr double kArrowLeft = 450;
 constexpr double kArrowSize = 480;
 
+// The number boxes' further characters: the decimal separators, Backspace,
+// and Enter in the two boxes that compute on it.
+constexpr QStringView kComputingBoxKeys = u".,\b\r";
+constexpr QStringView kWorkingBoxKeys = u".,\b";
+
 QFont headingFont() { return programSerifFont(9.75); }
 
 } // namespace
@@ -74,7 +79,7 @@ ProbitWindow::ProbitWindow(QWidget* parent)
     Picture1 = new QWidget(probits);
     Picture1->setObjectName(u"Picture1"_s);
     placeOnTab(Picture1, 450, 2325, 1365, 615);
-    Text1 = addBox(probits, "Text1", 450, 1950, 1365, 390);
+    Text1 = addBox(probits, "Text1", kComputingBoxKeys, 450, 1950, 1365, 390);
     Text1->setMaxLength(kProbitBoxMaxLength);
     Text1->setToolTip(u"Write responced %"_s);
     Label1 = addResult(probits, "Label1", 450, 2925, 1365, 390);
@@ -86,7 +91,7 @@ ProbitWindow::ProbitWindow(QWidget* parent)
     Picture2 = new QWidget(probits);
     Picture2->setObjectName(u"Picture2"_s);
     placeOnTab(Picture2, 2700, 2325, 1365, 615);
-    Text2 = addBox(probits, "Text2", 2700, 1950, 1365, 390);
+    Text2 = addBox(probits, "Text2", kComputingBoxKeys, 2700, 1950, 1365, 390);
     Text2->setMaxLength(kProbitBoxMaxLength);
     Text2->setToolTip(u"Write probit"_s);
     Label2 = addResult(probits, "Label2", 2700, 2925, 1365, 390);
@@ -113,8 +118,8 @@ ProbitWindow::ProbitWindow(QWidget* parent)
 
     addLabel(working, "Label7", u"Expected probit \"Y\""_s, 300, 600, 1815, 240)->setFont(headingFont());
     addLabel(working, "Label8", u"Responded %"_s, 2775, 600, 1290, 240)->setFont(headingFont());
-    Text3 = addBox(working, "Text3", 450, 900, 1440, 390);
-    Text4 = addBox(working, "Text4", 2625, 900, 1440, 390);
+    Text3 = addBox(working, "Text3", kWorkingBoxKeys, 450, 900, 1440, 390);
+    Text4 = addBox(working, "Text4", kWorkingBoxKeys, 2625, 900, 1440, 390);
     addLabel(working, "Label11", u"Working probit is"_s, 600, 1875, 1800, 240)->setFont(headingFont());
     Label12 = addResult(working, "Label12", 2475, 1800, 1590, 390);
     addLabel(working, "Label14", u"Weighting coefficient"_s, 600, 2625, 1800, 240)->setFont(headingFont());
@@ -191,11 +196,12 @@ QLabel* ProbitWindow::addResult(QWidget* page, const char* name, double left, do
     return label;
 }
 
-QLineEdit* ProbitWindow::addBox(QWidget* page, const char* name, double left, double top, double width,
-                                double height)
+QLineEdit* ProbitWindow::addBox(QWidget* page, const char* name, QStringView keys, double left, double top,
+                                double width, double height)
 {
     auto* box = new QLineEdit(page);
     box->setObjectName(QString::fromLatin1(name));
+    installNumberKeyFilter(box, keys);
     box->installEventFilter(this);
     placeOnTab(box, left, top, width, height);
     return box;
@@ -346,17 +352,10 @@ void ProbitWindow::refuseLeftBox()
     m_refusedBox = nullptr;
 }
 
-// True when the key is dropped: the number boxes' key filter with the
-// decimal separators, and Enter in the two boxes that compute on it.
-bool ProbitWindow::filterKey(QLineEdit* box, QKeyEvent* event) const
-{
-    return numberKeyDropped(event, box == Text1 || box == Text2 ? u".,\b\r" : u".,\b");
-}
-
 bool ProbitWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isNumberBox(watched))
-        return filterKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
+        return numberKeyDropped(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->parent()
         && watched->parent()->parent() == Tab1)
         layoutTabPages();

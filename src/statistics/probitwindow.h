@@ -64,7 +64,8 @@ private:
     QLabel* addLabel(QWidget* page, const char* name, const QString& text, double left, double top,
                      double width, double height);
     QLabel* addResult(QWidget* page, const char* name, double left, double top, double width, double height);
-    QLineEdit* addBox(QWidget* page, const char* name, double left, double top, double width, double height);
+    QLineEdit* addBox(QWidget* page, const char* name, QStringView keys, double left, double top, double width,
+                      double height);
     void placeOnTab(QWidget* widget, double left, double top, double width, double height);
     void layoutTabPages();
 
@@ -81,7 +82,6 @@ private:
     void boxLeft(QLineEdit* box, QWidget* now);
     void refuseLeftBox();
     bool isNumberBox(QObject* object) const;
-    bool filterKey(QLineEdit* box, QKeyEvent* event) const;
 
     QList<Placed> m_placed;
     double m_arrowTop[2] = {-500, -500};

@@ -1,6 +1,5 @@
 #include "abbotwindow.h"
 
-#include "platform/keyfilter.h"
 #include "platform/grid.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
@@ -155,7 +154,7 @@ void AbbotWindow::buildResultArea(int tab, const QStringList& boxNames, const QS
     QWidget* page = m_tab->page(tab);
     FormulaTab& f = m_formulas[tab];
     for (int i = 0; i < boxNames.size(); ++i) {
-        auto* box = new EntryBox(page);
+        auto* box = new EntryBox(u"\b.,-", page);
         box->setObjectName(boxNames.at(i));
         m_tab->place(box, boxLefts.at(i), boxTop, boxWidth, 315);
         f.boxes << box;
@@ -429,7 +428,7 @@ void AbbotWindow::wireBoxes(int tab)
             }
             return false;
         };
-        box->onKeyPress = [this, tab, next, i, last](QChar c) {
+        box->onKeyPress = [this, tab, next, i, last](QChar c, bool refused) {
             const ushort code = c.unicode();
             if (code == 13) {
                 if (i == last)
@@ -438,7 +437,7 @@ void AbbotWindow::wireBoxes(int tab)
                     moveFocus(next);
                 return false;
             }
-            return !numberKeyDropped(c, u"\b.,-");
+            return !refused;
         };
         box->onLeft = [this, box] { boxLeft(box); };
     }

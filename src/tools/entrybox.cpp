@@ -7,9 +7,10 @@
 
 namespace zem::tools {
 
-EntryBox::EntryBox(QWidget* parent)
+EntryBox::EntryBox(QStringView keys, QWidget* parent)
     : QLineEdit(parent)
 {
+    installNumberKeyFilter(this, keys);
 }
 
 int EntryBox::selStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
@@ -46,7 +47,8 @@ void EntryBox::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const bool keep = onKeyPress ? onKeyPress(c) : true;
+    const bool refused = numberKeyDropped(this, c);
+    const bool keep = onKeyPress ? onKeyPress(c, refused) : !refused;
     if (!keep || c == QChar(13))
         return;
     QLineEdit::keyPressEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 // The numeric entry box of the tool windows: selects its whole text when it
 // gets the focus, hands arrow and Enter keys to its window before they act,
-// filters typed characters, and reports when the focus leaves it for another
-// control of the program (not when a popup opens or the program loses focus).
+// filters typed characters with the number boxes' key filter (which also
+// keeps out any pasted, dropped or composed text its keys would refuse),
+// and reports when the focus leaves it for another control of the program
+// (not when a popup opens or the program loses focus).
 
 #include <QLineEdit>
 #include <functional>
@@ -12,7 +14,9 @@ namespace zem::tools {
 class EntryBox : public QLineEdit {
     Q_OBJECT
 public:
-    explicit EntryBox(QWidget* parent = nullptr);
+    // A box that takes the digits and the further characters `keys`
+    // (Backspace is "\b", Enter "\r").
+    EntryBox(QStringView keys, QWidget* parent);
 
     // Where a selection starts, or the caret when nothing is selected.
     int selStart() const;
@@ -22,9 +26,11 @@ public:
     // Key down, before the key acts: return true when the key was used.
     std::function<bool(QKeyEvent*)> onKeyDown;
     // A typed character (zem::typedCharacter: Backspace is 8, Enter 13, a
-    // Ctrl shortcut its control character): return true to let it act on
-    // the text; Enter never reaches the text.
-    std::function<bool(QChar)> onKeyPress;
+    // Ctrl shortcut its control character) and whether the box's key filter
+    // refuses it: return true to let it act on the text; Enter never
+    // reaches the text. Without a handler, what the filter lets through
+    // acts.
+    std::function<bool(QChar typed, bool refused)> onKeyPress;
     // The focus has moved to another control of the program.
     std::function<void()> onLeft;
 

@@ -1,6 +1,5 @@
 #include "predicwindow.h"
 
-#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -136,7 +135,10 @@ QLabel* PredicWindow::addLabel(QWidget* container, const QString& name, const QS
 EntryBox* PredicWindow::addBox(QWidget* container, int number, double left, double top, double width,
                                double height)
 {
-    auto* box = new EntryBox(container);
+    // The digits, "." and Backspace, and Enter, which acts but never
+    // reaches the text; a paste, a drop or an input method brings in the
+    // same characters or nothing, without a message.
+    auto* box = new EntryBox(u".\b\r", container);
     box->setObjectName(QStringLiteral("Text%1").arg(number));
     box->setGeometry(twipsRect(left, top, width, height));
     m_boxes[number] = box;
@@ -165,9 +167,9 @@ void PredicWindow::showEvent(QShowEvent* event)
 // ---------------------------------------------------------------------------
 // Boxes
 
-bool PredicWindow::filterKey(QChar c)
+bool PredicWindow::answerRefusedKey(bool refused)
 {
-    if (!numberKeyDropped(c, u".\b\r"))
+    if (!refused)
         return true;
     prompts().message(this, QStringLiteral("only numbers"));
     return false;
@@ -289,7 +291,7 @@ void PredicWindow::wireBoxes()
     // number check on leaving.
     for (int n : {1, 2, 3, 4, 7, 8, 9}) {
         EntryBox* box = b[n];
-        box->onKeyPress = [this](QChar c) { return filterKey(c) && c.unicode() != 13; };
+        box->onKeyPress = [this](QChar c, bool refused) { return answerRefusedKey(refused) && c.unicode() != 13; };
         const bool twoPoint = n <= 4;
         connect(box, &QLineEdit::textChanged, this, [this, twoPoint] {
             if (twoPoint)
@@ -326,12 +328,12 @@ void PredicWindow::wireBoxes()
         EntryBox* opposite = b[p.opposite];
         QPushButton* button = m_commands[p.command];
         const auto predict = p.predict;
-        box->onKeyPress = [this, opposite, button, predict](QChar c) {
+        box->onKeyPress = [this, opposite, button, predict](QChar c, bool refused) {
             if (c.unicode() == 13 && button->isEnabled()) {
                 (this->*predict)();
                 return false;
             }
-            if (!filterKey(c))
+            if (!answerRefusedKey(refused))
                 return false;
             opposite->clear();
             return c.unicode() != 13;

@@ -46,7 +46,7 @@ private:
                         double width, double height);
     void twoPointRule();
     void onePointRule();
-    bool filterKey(QChar c); // false: refused with "only numbers"
+    bool answerRefusedKey(bool refused); // false: refused with "only numbers"
     bool normalise(EntryBox* box); // false: the box holds no number
     void checkPointResponse(EntryBox* box, const QString& which);
     void wireBoxes();

@@ -1,5 +1,6 @@
 // The checks of the results window's two calculators.
 
+#include "platform/keyfilter.h"
 #include "platform/numbertext.h"
 #include "results/calculatorinput.h"
 #include "shared/records.h"
@@ -96,11 +97,11 @@ TEST(CalculatorInput, BoundHeldAsZeroLeavesItsSideOpen)
 TEST(CalculatorInput, KeyFilterDropsAllButDigitsAndSeparators)
 {
     for (const QChar kept : {QChar(u'0'), QChar(u'7'), QChar(u'.'), QChar(u','), QChar(8), QChar(13), QChar()})
-        EXPECT_FALSE(calculatorKeyDropped(kept)) << int(kept.unicode());
+        EXPECT_FALSE(numberKeyDropped(kept, calculatorKeys)) << int(kept.unicode());
     // Letters, signs and the control characters of Ctrl+V, Ctrl+C, Ctrl+X.
     for (const QChar dropped : {QChar(u'a'), QChar(u'-'), QChar(u'E'), QChar(u'e'), QChar(u'+'), QChar(u' '),
                                 QChar(u'%'), QChar(22), QChar(3), QChar(24)})
-        EXPECT_TRUE(calculatorKeyDropped(dropped)) << int(dropped.unicode());
+        EXPECT_TRUE(numberKeyDropped(dropped, calculatorKeys)) << int(dropped.unicode());
 }
 
 TEST(CalculatorInput, ComputeButtonNeedsANumberOtherThanZero)

@@ -12,6 +12,7 @@
 //    80 % 5.8416, 90 % 6.2816, 99 % 7.3263.
 // The sizer makes every label 100 twips wide per character and 200 high.
 
+#include "platform/keyfilter.h"
 #include "results/figureaxes.h"
 #include "results/graphmodel.h"
 #include "shared/records.h"
@@ -287,9 +288,9 @@ TEST(GraphModel, OptionChecks)
     EXPECT_FALSE(normalizedPercentText(u"1..2"_s).has_value());
 
     for (QChar c : u"0123456789.,\b\r"_s)
-        EXPECT_TRUE(percentBoxKeyPasses(c)) << int(c.unicode());
+        EXPECT_FALSE(numberKeyDropped(c, percentBoxKeys)) << int(c.unicode());
     for (QChar c : u"a- E+"_s)
-        EXPECT_FALSE(percentBoxKeyPasses(c)) << int(c.unicode());
+        EXPECT_TRUE(numberKeyDropped(c, percentBoxKeys)) << int(c.unicode());
 }
 
 } // namespace

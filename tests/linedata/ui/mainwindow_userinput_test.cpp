@@ -274,62 +274,6 @@ TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheDaysAgoBox)
     sheet->close();
 }
 
-// Nor does the days-ago box take pasted letters from its context menu: a
-// paste that holds a character its keys refuse changes nothing, one of
-// digits only arrives. The entry boxes hold to their own keys the same way.
-TEST_F(LineInMainWindow, TheContextMenuPastesOnlyWhatTheKeysWouldType)
-{
-    QTest::mouseClick(child<QToolButton>(w, "CommandInf_form"), Qt::LeftButton);
-    QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    QApplication::setActiveWindow(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-    QLineEdit* days = child<QLineEdit>(sheet, "Text5");
-    QTest::mouseClick(days, Qt::LeftButton);
-    QTest::keyClick(days, Qt::Key_End);
-    QTest::keyClick(days, Qt::Key_Backspace);
-    ASSERT_EQ(days->text(), QString());
-    struct Case {
-        QString clipboard, after;
-    };
-    for (const Case& c : {Case{u"1a"_s, QString()}, Case{u"a"_s, QString()}, Case{u"-3"_s, QString()},
-                          Case{u"3\n"_s, QString()}, Case{u"12"_s, u"12"_s}}) {
-        SCOPED_TRACE(c.clipboard.toStdString());
-        QApplication::clipboard()->setText(c.clipboard);
-        ASSERT_TRUE(zem::test::pasteFromContextMenu(days));
-        EXPECT_EQ(days->text(), c.after);
-    }
-    sheet->close();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-
-    // The dose box takes "E", "-" and "," from its keys, a value box only
-    // digits and ".": the same paste arrives in one and not in the other.
-    QApplication::clipboard()->setText(u"2,5E-3"_s);
-    QLineEdit* dose = child<QLineEdit>(w, "TextDose");
-    QLineEdit* value = child<QLineEdit>(w, "Text1input");
-    for (QLineEdit* box : {dose, value}) {
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // dropped: the text stays selected on entry
-        ASSERT_TRUE(zem::test::pasteFromContextMenu(box));
-    }
-    EXPECT_EQ(dose->text(), u"0.0025"_s); // arrived, and normalised when left
-    EXPECT_EQ(value->text(), QString());
-
-    // What the program writes into a box is not held against the user's
-    // next key: a dose normalised to "1E+20" takes one more digit.
-    QTest::mouseClick(dose, Qt::LeftButton);
-    QTest::keyClick(dose, Qt::Key_End);
-    QTest::keyClick(dose, Qt::Key_Home, Qt::ShiftModifier);
-    QTest::keyClicks(dose, u"1e20"_s);
-    QTest::mouseClick(value, Qt::LeftButton);
-    ASSERT_EQ(dose->text(), u"1E+20"_s);
-    QTest::mouseClick(dose, Qt::LeftButton);
-    QTest::keyClick(dose, Qt::Key_End);
-    QTest::keyClicks(dose, u"5"_s);
-    EXPECT_EQ(dose->text(), u"1E+205"_s);
-}
-
 class DesktopUseNumberBoxes : public LineInMainWindow {};
 
 // A middle click pastes the selection where the desktop has one (X11): the

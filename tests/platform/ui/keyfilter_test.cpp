@@ -5,7 +5,13 @@
 
 #include "platform/keyfilter.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -49,17 +55,71 @@ TEST(NumberKeyFilter, DropsWhatABoxDoesNotTakeAndNeverTheNavigationKeys)
         {"Home", Qt::Key_Home, none, QString(), false},
         {"Shift+End", Qt::Key_End, Qt::ShiftModifier, QString(), false},
     };
+    QLineEdit box;
+    zem::installNumberKeyFilter(&box, u"\b\r.");
     for (const Key& k : keys) {
         const QKeyEvent event(QEvent::KeyPress, k.key, k.modifiers, k.text);
-        EXPECT_EQ(zem::numberKeyDropped(&event, u"\b\r."), k.dropped) << k.name;
+        EXPECT_EQ(zem::numberKeyDropped(&box, &event), k.dropped) << k.name;
     }
-    // A box's own set: Enter is dropped where the box does not take it, and
-    // a character of the set passes.
+    // Each box its own set: Enter is dropped where the box does not take
+    // it, and a character of the set passes.
+    QLineEdit counts, dose;
+    zem::installNumberKeyFilter(&counts, u"\b");
+    zem::installNumberKeyFilter(&dose, u"\b\r,.Ee-");
     const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
-    EXPECT_TRUE(zem::numberKeyDropped(&enter, u"\b"));
+    EXPECT_TRUE(zem::numberKeyDropped(&counts, &enter));
     const QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, u"E"_s);
-    EXPECT_FALSE(zem::numberKeyDropped(&e, u"\b\r,.Ee-"));
-    EXPECT_TRUE(zem::numberKeyDropped(&e, u"\b\r."));
+    EXPECT_FALSE(zem::numberKeyDropped(&dose, &e));
+    EXPECT_TRUE(zem::numberKeyDropped(&box, &e));
 }
 
 } // namespace
+
+// The filter keeps out of its box what its keys would refuse by the routes
+// that are no keys: a text committed by an input method or dropped on the
+// box is taken whole or refused whole; what the program wrote stands.
+TEST(NumberKeyFilter, KeepsOutWhatTheKeysWouldRefuseHoweverItComes)
+{
+    QLineEdit box;
+    zem::installNumberKeyFilter(&box, u"\b\r.");
+    box.setText(u"1E+20"_s); // the program's own text, with characters no key types
+    box.show();
+    box.setFocus();
+    box.end(false);
+    struct Route {
+        const char* name;
+        std::function<void(const QString&)> bring;
+    };
+    const Route routes[] = {
+        {"input method",
+         [&box](const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QApplication::sendEvent(&box, &commit);
+         }},
+        {"drop",
+         [&box](const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             const QPoint at(box.width() - 2, box.height() / 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&box, &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&box, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&box, &drop);
+         }},
+    };
+    QString expected = box.text();
+    for (const Route& r : routes) {
+        for (const QString& refused : {u"5a"_s, u"-"_s, u"1\t"_s}) {
+            box.end(false);
+            r.bring(refused);
+            EXPECT_EQ(box.text(), expected) << r.name << " \"" << refused.toStdString() << "\"";
+        }
+        box.end(false);
+        r.bring(u"5."_s);
+        expected += u"5."_s;
+        EXPECT_EQ(box.text(), expected) << r.name;
+    }
+}
