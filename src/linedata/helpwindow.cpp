@@ -2,6 +2,7 @@
 #include "platform/pictures.h"
 
 #include "platform/appfolder.h"
+#include "platform/desktop.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "shared/records.h"
@@ -161,8 +162,7 @@ void HelpWindow::hideEvent(QHideEvent* event)
     // keyboard again, or the window that window is waiting on.
     if (event->spontaneous() || !m_askedFrom || !m_askedFrom->isVisible() || m_askedFrom->isMinimized())
         return;
-    if (QWidget* back = lockHolder(m_askedFrom))
-        back->activateWindow();
+    returnActivationTo(lockHolder(m_askedFrom));
 }
 
 void ShowHelpPage(const QString& page)

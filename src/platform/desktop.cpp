@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -205,6 +206,29 @@ QWidget* visibleOwner(QWidget* opener)
         if (isProgramWindow(w))
             return w;
     return nullptr;
+}
+
+void returnActivationTo(QWidget* window)
+{
+    const auto usable = [](const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
+    if (!usable(window))
+        return;
+    const QPointer<QWidget> target = window->window();
+    target->activateWindow();
+    for (const int ms : {100, 400}) {
+        QTimer::singleShot(ms, target, [target, usable] {
+            const QWidget* active = QApplication::activeWindow();
+            const bool userMovedOn = active && active != target && active->isEnabled();
+            if (userMovedOn || !usable(target))
+                return;
+            // Asked of the window system itself: under X, Qt counts a window
+            // as active as soon as it has asked for it, and
+            // QWidget::activateWindow() then asks nothing, even when the
+            // window manager gave the keyboard to another window instead.
+            if (QWindow* handle = target->windowHandle())
+                handle->requestActivate();
+        });
+    }
 }
 
 void keepAboveOwner(QWidget* dialog, QWidget* opener)

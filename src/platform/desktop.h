@@ -41,6 +41,15 @@ QWidget* visibleOwner(QWidget* opener);
 // Call it before each showing.
 void keepAboveOwner(QWidget* dialog, QWidget* opener);
 
+// Gives the activation, and with it the keyboard, to the window `window` is
+// in (when it is shown and not minimised), after a window of the program
+// closed or a greyed window was activated. The window manager makes its own
+// choice when it sees a window go (often the greyed window under a dialog),
+// which may come after the program's request: the activation is asked again
+// once it has settled, unless the user has gone on to another usable window
+// of the program by then.
+void returnActivationTo(QWidget* window);
+
 // The keys of a dialog: Enter presses `defaultButton` (drawn as the
 // default) unless the focused control uses Enter itself (a focused button,
 // a box with its own Enter); Escape presses `cancelButton`. Either may be

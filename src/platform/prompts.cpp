@@ -83,40 +83,17 @@ QWidget* dialogOwner(QWidget* asking)
 // back to the window it was asked from (the window manager would hand it to
 // whichever window it likes, often the greyed window under a dialog). A
 // window that is locked by a tool window passes it on to that tool window.
-// The window manager makes its own choice when it sees the prompt go, which
-// may come after the program's request: the request is made again once it
-// has settled, unless the user has gone to another window of the program.
 class ActivationReturn {
 public:
     explicit ActivationReturn(QWidget* owner)
         : m_owner(owner)
     {
     }
-    ~ActivationReturn()
-    {
-        if (!returnTo(m_owner))
-            return;
-        for (const int ms : {100, 400}) {
-            QTimer::singleShot(ms, m_owner, [owner = m_owner] {
-                const QWidget* active = QApplication::activeWindow();
-                const bool userMovedOn = active && active != owner && active->isEnabled();
-                if (!userMovedOn)
-                    returnTo(owner);
-            });
-        }
-    }
+    ~ActivationReturn() { returnActivationTo(m_owner); }
     ActivationReturn(const ActivationReturn&) = delete;
     ActivationReturn& operator=(const ActivationReturn&) = delete;
 
 private:
-    static bool returnTo(QWidget* owner)
-    {
-        if (!owner || !owner->isVisible() || owner->isMinimized())
-            return false;
-        owner->activateWindow();
-        return true;
-    }
-
     QPointer<QWidget> m_owner;
 };
 

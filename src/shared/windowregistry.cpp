@@ -122,8 +122,7 @@ protected:
             release();
             deleteLater();
             if (hadKeyboard && opener && opener->isVisible() && !opener->window()->isMinimized())
-                if (QWidget* back = lockHolder(opener))
-                    back->activateWindow();
+                returnActivationTo(lockHolder(opener));
             return false;
         }
         // The newest lock on the window answers for it.
@@ -177,7 +176,7 @@ private:
         if (holder->isMinimized())
             holder->showNormal();
         holder->raise();
-        holder->activateWindow();
+        returnActivationTo(holder);
     }
 
     // The focused control of each locked window as its first lock began.
