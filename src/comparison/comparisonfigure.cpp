@@ -59,18 +59,25 @@ ComparisonSurface printerSurfaceAt(double s, const PrintScaleInput& in, double p
     return c;
 }
 
+// The plot's frame on a surface: its size in whole twips, halves to even.
+QRectF figureFrame(const ComparisonFigureInput& in, const FigureSurface& a)
+{
+    return QRectF(a.left, a.top, std::nearbyint(a.scale * in.plotWidth), std::nearbyint(a.scale * in.plotHeight));
+}
+
 } // namespace
 
 QRectF comparisonFigureBounds(const ComparisonFigureInput& in, const ComparisonSurface& surface)
 {
     const FigureSurface& a = surface.axes;
     const double s = a.scale;
-    const double L = a.left;
-    const double T = a.top;
-    const double Ws = std::nearbyint(s * in.plotWidth);
-    const double Hs = std::nearbyint(s * in.plotHeight);
+    const QRectF frame = figureFrame(in, a);
+    const double L = frame.left();
+    const double T = frame.top();
+    const double Ws = frame.width();
+    const double Hs = frame.height();
     const double B = T + Hs;
-    QRectF box(QPointF(L, T), QPointF(L + Ws, B)); // the frame
+    QRectF box = frame;
     const auto add = [&box](double left, double top, double width, double height) {
         box |= QRectF(left, top, width, height);
     };
@@ -200,11 +207,11 @@ void ComparisonFigureReplay(QPainter& painter, const ComparisonFigureInput& in, 
 {
     const FigureSurface& a = surface.axes;
     const double s = a.scale;
-    const double L = a.left;
-    const double T = a.top;
-    // The frame's size in whole twips, halves to even.
-    const double Ws = std::nearbyint(s * in.plotWidth);
-    const double Hs = std::nearbyint(s * in.plotHeight);
+    const QRectF frame = figureFrame(in, a);
+    const double L = frame.left();
+    const double T = frame.top();
+    const double Ws = frame.width();
+    const double Hs = frame.height();
     const double B = T + Hs;
     const QColor base = Qt::black;
 
