@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libzip-dev libfreexl-dev
-  # The window tests ask the X server where the keyboard is.
+  # The program asks the window manager which window is active (it gives
+  # the keyboard back only while none of another program is); the window
+  # tests ask the X server where the keyboard is.
   libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   # The desktop-use tests: a virtual display (xprop of x11-utils tells when

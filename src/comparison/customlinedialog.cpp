@@ -264,17 +264,10 @@ FormCustomLine* openCustomLineDialog(QWidget* opener, int lineStyle, const QColo
     auto* dialog = qobject_cast<FormCustomLine*>(window(u"FormCustomLine"_s));
     if (!dialog)
         return nullptr;
-    if (opener)
-        ownerLock(dialog, opener);
     dialog->styleList()->setRow(std::clamp(lineStyle, 0, kLineStyleCount - 1));
     dialog->preview()->setDrawColor(lineColor);
     commandChannel(kChannel).send(u"1"_s);
-    if (opener) {
-        centreOverOwner(dialog, opener);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    openToolWindow(dialog, opener, OpenAt::OverOpenerEachTime);
     dialog->styleList()->setFocus();
     return dialog;
 }

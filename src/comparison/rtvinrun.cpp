@@ -355,10 +355,8 @@ void RtvinWindow::finishRun(RtvoutWindow* out, int lineCount, const QStringList&
         channel.send(code);
 
     showProgress(false);
-    hide();
     setEnabled(true);
-    HandOverGeometry(*this, *out);
-    out->show();
+    ShowInPlaceOf(*this, *out);
 
     if (unitsDiffer)
         showMessage(out, u"units in your files are not similar, that may mean illogic comparison"_s);

@@ -773,8 +773,7 @@ void RtvinWindow::closeEvent(QCloseEvent* event)
     if (back) {
         // Back to an emptied main window in this window's place.
         if (QWidget* main = existingWindow(u"main"_s)) {
-            HandOverGeometry(*this, *main);
-            main->show();
+            ShowInPlaceOf(*this, *main);
             commandChannel(u"MainCommand"_s).send(u"1"_s);
         }
         CalcRegisters& r = shared().calcRegisters;

@@ -440,7 +440,7 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
             HandOverGeometry(*this, *rtvin);
             centreOnScreen(rtvin, rtvin);
         }
-        rtvin->show();
+        ShowInstead(*this, *rtvin);
     }
     unload();
 }

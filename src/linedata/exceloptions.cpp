@@ -105,10 +105,7 @@ FormExcelOptions* showExcelOptions(QWidget* opener)
 {
     auto* dialog = new FormExcelOptions;
     dialog->ShowImportColumnsHint();
-    ownerLock(dialog, opener);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    openToolWindow(dialog, opener);
     return dialog;
 }
 

@@ -777,11 +777,8 @@ void FileOptions::openForNewLine(QWidget* mainWindow)
 {
     if (!isVisible() && !m_openedWith)
         m_openedWith = options();
-    ownerLock(this, mainWindow);
     commandChannel(channelName()).send(QStringLiteral("3"));
-    show();
-    raise();
-    activateWindow();
+    openToolWindow(this, mainWindow, OpenAt::ScreenCentre);
 }
 
 void FileOptions::showEvent(QShowEvent* event)
@@ -789,10 +786,6 @@ void FileOptions::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_openedWith)
         m_openedWith = options();
-    if (m_firstShow) {
-        m_firstShow = false;
-        centreOnScreen(this);
-    }
     for (int i = 0; i < Tab1->count(); ++i)
         placeTabChildren(Tab1->widget(i));
     Command1->setFocus();

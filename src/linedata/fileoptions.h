@@ -130,7 +130,6 @@ private:
 
     // What the controls held when the dialog was opened; Cancel gives it back.
     std::optional<LineOptions> m_openedWith;
-    bool m_firstShow = true;
     // Whether the next activation comes back from another window of the
     // program (then the focus goes to OK) rather than from a message box or
     // another program.

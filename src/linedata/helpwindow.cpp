@@ -3,6 +3,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/desktop.h"
+#include "platform/keyboard.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "shared/records.h"

@@ -293,10 +293,7 @@ void showInfoSheet(QWidget* opener)
     QWidget* sheet = window(u"Inf_form"_s);
     if (!sheet)
         return;
-    ownerLock(sheet, opener);
-    sheet->show();
-    sheet->raise();
-    sheet->activateWindow();
+    openToolWindow(sheet, opener);
 }
 
 void registerInfoSheetWindow()

@@ -509,10 +509,7 @@ void MainWindow::showTool(QWidget* tool)
 {
     if (!tool)
         return;
-    ownerLock(tool, this);
-    tool->show();
-    tool->raise();
-    tool->activateWindow();
+    openToolWindow(tool, this);
 }
 
 void MainWindow::Command1_Click() { showExtrapolationWindow(this); }

@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include "placement.h"
+#include "keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace zem {
 
@@ -162,6 +163,50 @@ private:
     QPointer<QAbstractButton> m_cancel;
 };
 
+class StateKeeper final : public QObject {
+public:
+    StateKeeper(QWidget* waiting, std::function<QWidget*()> answerFirst)
+        : m_waiting(waiting->window())
+        , m_answerFirst(std::move(answerFirst))
+    {
+        m_waiting->installEventFilter(this);
+    }
+    ~StateKeeper() override
+    {
+        if (m_waiting)
+            m_waiting->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_waiting || event->type() != QEvent::WindowStateChange || !event->spontaneous())
+            return false;
+        static constexpr Qt::WindowStates kKept = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState() & kKept;
+        if ((m_waiting->windowState() & kKept) == before || (m_waiting->windowState() & Qt::WindowMinimized))
+            return false;
+        // Undone once the window system has finished telling of it.
+        QTimer::singleShot(0, this, [this, before] {
+            if (!m_waiting)
+                return;
+            const Qt::WindowStates now = m_waiting->windowState();
+            if ((now & kKept) != before && !(now & Qt::WindowMinimized))
+                m_waiting->setWindowState((now & ~(kKept | Qt::WindowActive)) | before);
+            QWidget* answer = m_answerFirst ? m_answerFirst() : nullptr;
+            if (answer && answer->window() != m_waiting && answer->isVisible()) {
+                answer->window()->raise();
+                returnActivationTo(answer);
+            }
+        });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_waiting;
+    std::function<QWidget*()> m_answerFirst;
+};
+
 bool isProgramWindow(const QWidget* w)
 {
     return w && w->isWindow() && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Popup
@@ -191,6 +236,7 @@ void applyDesktopConventions(QApplication& app)
         keys = new ButtonKeys(&app);
         app.installEventFilter(keys);
     }
+    startKeyboardMemory();
 }
 
 QWidget* visibleOwner(QWidget* opener)
@@ -208,29 +254,6 @@ QWidget* visibleOwner(QWidget* opener)
     return nullptr;
 }
 
-void returnActivationTo(QWidget* window)
-{
-    const auto usable = [](const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
-    if (!usable(window))
-        return;
-    const QPointer<QWidget> target = window->window();
-    target->activateWindow();
-    for (const int ms : {100, 400}) {
-        QTimer::singleShot(ms, target, [target, usable] {
-            const QWidget* active = QApplication::activeWindow();
-            const bool userMovedOn = active && active != target && active->isEnabled();
-            if (userMovedOn || !usable(target))
-                return;
-            // Asked of the window system itself: under X, Qt counts a window
-            // as active as soon as it has asked for it, and
-            // QWidget::activateWindow() then asks nothing, even when the
-            // window manager gave the keyboard to another window instead.
-            if (QWindow* handle = target->windowHandle())
-                handle->requestActivate();
-        });
-    }
-}
-
 void keepAboveOwner(QWidget* dialog, QWidget* opener)
 {
     if (!dialog || !dialog->isWindow())
@@ -238,12 +261,17 @@ void keepAboveOwner(QWidget* dialog, QWidget* opener)
     QWidget* owner = visibleOwner(opener);
     if (!owner || owner == dialog)
         return;
-    if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved))
-        centreOverOwner(dialog, owner);
     owner->winId();
     dialog->winId();
     if (dialog->windowHandle() && owner->windowHandle())
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+std::unique_ptr<QObject> keepStateWhileWaiting(QWidget* waiting, std::function<QWidget*()> answerFirst)
+{
+    if (!waiting)
+        return nullptr;
+    return std::make_unique<StateKeeper>(waiting, std::move(answerFirst));
 }
 
 void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)

@@ -6,8 +6,12 @@
 
 #include <QFont>
 
+#include <functional>
+#include <memory>
+
 class QAbstractButton;
 class QApplication;
+class QObject;
 class QWidget;
 
 namespace zem {
@@ -25,6 +29,7 @@ inline constexpr double kDialogFontPoints = 8.25;
 // focused command button (push button or tool button) is pressed by Enter
 // as well as by Space, in every window. A button, check box or option
 // button that has the focus always shows it, however the focus came there.
+// Every window remembers where its keyboard was (platform/keyboard.h).
 void applyDesktopConventions(QApplication& app);
 
 // The shown window a dialog asked for by `opener` belongs to: the opener's
@@ -35,20 +40,17 @@ QWidget* visibleOwner(QWidget* opener);
 // Makes the top-level window `dialog` a transient of the shown window that
 // `opener` stands in (see visibleOwner), so the window manager keeps it
 // above that window. (Window managers keep only windows of a dialog type
-// above their owner: owned windows are made with Qt::Dialog.) A dialog that
-// is about to be shown and has no place of its own yet (it was never moved)
-// opens centred over that window (centreOverOwner, platform/placement.h).
-// Call it before each showing.
+// above their owner: owned windows are made with Qt::Dialog.) Call it
+// before each showing.
 void keepAboveOwner(QWidget* dialog, QWidget* opener);
 
-// Gives the activation, and with it the keyboard, to the window `window` is
-// in (when it is shown and not minimised), after a window of the program
-// closed or a greyed window was activated. The window manager makes its own
-// choice when it sees a window go (often the greyed window under a dialog),
-// which may come after the program's request: the activation is asked again
-// once it has settled, unless the user has gone on to another usable window
-// of the program by then.
-void returnActivationTo(QWidget* window);
+// While the user must answer another window first (a prompt, a tool window
+// that greys it), the window of `waiting` keeps its state and its place: a
+// maximise, an un-maximise or a full screen asked from its frame is undone
+// and the window returned by `answerFirst` takes the activation. (A
+// minimise passes: the window manager minimises the window with the ones
+// that stand over it.) It lasts as long as the returned object.
+std::unique_ptr<QObject> keepStateWhileWaiting(QWidget* waiting, std::function<QWidget*()> answerFirst);
 
 // The keys of a dialog: Enter presses `defaultButton` (drawn as the
 // default) unless the focused control uses Enter itself (a focused button,

@@ -1,6 +1,7 @@
 #include "prompts.h"
 
 #include "desktop.h"
+#include "keyboard.h"
 #include "placement.h"
 #include "windowframe.h"
 
@@ -80,22 +81,32 @@ QWidget* dialogOwner(QWidget* asking)
 }
 
 // A prompt that has closed gives the activation, and with it the keyboard,
-// back to the window it was asked from (the window manager would hand it to
-// whichever window it likes, often the greyed window under a dialog). A
-// window that is locked by a tool window passes it on to that tool window.
-class ActivationReturn {
+// back to the window it was asked from, to the control that had it there,
+// once the handler that asked has finished: the handler may close that
+// window (a dialog the answer ends), and the window shown in its stead takes
+// the keyboard then. (The window manager would hand it to whichever window
+// it likes, often the greyed window under a dialog.) A window that is
+// locked by a tool window passes it on to that tool window.
+class KeyboardBackAfterPrompt {
 public:
-    explicit ActivationReturn(QWidget* owner)
+    explicit KeyboardBackAfterPrompt(QWidget* owner)
         : m_owner(owner)
     {
     }
-    ~ActivationReturn() { returnActivationTo(m_owner); }
-    ActivationReturn(const ActivationReturn&) = delete;
-    ActivationReturn& operator=(const ActivationReturn&) = delete;
+    ~KeyboardBackAfterPrompt() { returnActivationTo(m_owner); }
+    KeyboardBackAfterPrompt(const KeyboardBackAfterPrompt&) = delete;
+    KeyboardBackAfterPrompt& operator=(const KeyboardBackAfterPrompt&) = delete;
 
 private:
     QPointer<QWidget> m_owner;
 };
+
+// The window that waits on a prompt keeps its state and place; a request
+// from its frame activates the prompt.
+std::unique_ptr<QObject> waitsOn(QWidget* owner, QWidget* prompt)
+{
+    return keepStateWhileWaiting(owner, [p = QPointer<QWidget>(prompt)]() -> QWidget* { return p; });
+}
 
 // Every dialog is window-modal: it holds up the window that asked, while
 // the program's other top-level windows (the help window among them) stay
@@ -119,13 +130,14 @@ public:
                 std::optional<Answer> defaultAnswer)
     {
         QWidget* owner = dialogOwner(parent);
-        const ActivationReturn back(owner);
+        const KeyboardBackAfterPrompt back(owner);
         const std::unique_ptr<QMessageBox> made = makeMessageBox(owner, text, buttons, icon, title, defaultAnswer);
         QMessageBox& box = *made;
         box.setWindowModality(Qt::WindowModal);
         // Made window-modal, the box loses its fixed border hint: given back.
         box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         centreOverOwnerWhenShown(&box, owner);
+        const auto kept = waitsOn(owner, &box);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {
@@ -147,7 +159,7 @@ public:
     {
         // A fixed dialog, wide enough for its title.
         QWidget* owner = dialogOwner(parent);
-        const ActivationReturn back(owner);
+        const KeyboardBackAfterPrompt back(owner);
         QInputDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                                      | Qt::MSWindowsFixedSizeDialogHint);
@@ -163,6 +175,7 @@ public:
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
         centreOverOwnerWhenShown(&dialog, owner);
+        const auto kept = waitsOn(owner, &dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
@@ -179,12 +192,13 @@ public:
     std::optional<QColor> colorWithTitle(QWidget* parent, const QColor& initial, const QString& title) override
     {
         QWidget* owner = dialogOwner(parent);
-        const ActivationReturn back(owner);
+        const KeyboardBackAfterPrompt back(owner);
         QColorDialog dialog(initial, owner);
         if (!title.isEmpty())
             dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
         centreOverOwnerWhenShown(&dialog, owner);
+        const auto kept = waitsOn(owner, &dialog);
         if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;
         return dialog.selectedColor();
@@ -194,7 +208,7 @@ private:
     static bool fileDialog(QWidget* parent, FileDialogRequest& request, bool save)
     {
         QWidget* owner = dialogOwner(parent);
-        const ActivationReturn back(owner);
+        const KeyboardBackAfterPrompt back(owner);
         QFileDialog dialog(owner, request.title);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -209,6 +223,7 @@ private:
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
         centreOverOwnerWhenShown(&dialog, owner);
+        const auto kept = waitsOn(owner, &dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         request.fileName = dialog.selectedFiles().constFirst();

@@ -604,10 +604,8 @@ void OutPutWindow::closeEvent(QCloseEvent* event)
         }
     }
     m_backRequested = 0;
-    if (main) {
-        HandOverGeometry(*this, *main);
-        main->show();
-    }
+    if (main)
+        ShowInPlaceOf(*this, *main);
     event->accept();
     unload();
 }

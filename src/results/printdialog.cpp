@@ -225,14 +225,8 @@ void PrintDialog::openFor(const QString& name, QWidget* results)
     auto* dialog = qobject_cast<PrintDialog*>(zem::window(name));
     if (!dialog || !results)
         return;
-    ownerLock(dialog, results);
-    if (!dialog->isVisible()) {
-        // Shown over the middle of the window it prints for.
-        centreOverOwner(dialog, results);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    // Shown over the middle of the window it prints for.
+    openToolWindow(dialog, results, OpenAt::OverOpenerEachTime);
 }
 
 void PrintDialog::Check1_Click()

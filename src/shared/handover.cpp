@@ -1,5 +1,7 @@
 #include "handover.h"
 
+#include "platform/keyboard.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -209,6 +211,12 @@ void HandOverGeometry(const QWidget& from, QWidget& to)
 void ShowInPlaceOf(QWidget& from, QWidget& to)
 {
     HandOverGeometry(from, to);
+    ShowInstead(from, to);
+}
+
+void ShowInstead(QWidget& from, QWidget& to)
+{
+    restoreKeyboard(&to);
     from.hide();
     to.show();
 }

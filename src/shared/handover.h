@@ -19,9 +19,15 @@ namespace zem {
 // state from a hidden window).
 void HandOverGeometry(const QWidget& from, QWidget& to);
 
-// Hands the geometry of `from` to `to`, hides `from` and shows `to` in its
-// place.
+// Hands the geometry of `from` to `to`, then shows `to` instead of `from`
+// (ShowInstead).
 void ShowInPlaceOf(QWidget& from, QWidget& to);
+
+// Hides `from` and shows `to`, which has the keyboard in the control that
+// had it when `to` was left (hidden, or greyed before): a window shown
+// again takes up where the user left it. A window shown for the first time
+// has the control its own set-up gave the focus to.
+void ShowInstead(QWidget& from, QWidget& to);
 
 // Starts keeping the normal place of a window that takes others' places
 // (HandOverGeometry does it for the windows it hands over to): the place it

@@ -1,10 +1,11 @@
 #include "windowregistry.h"
 
 #include "platform/desktop.h"
+#include "platform/keyboard.h"
+#include "platform/placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWindowStateChangeEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -37,7 +38,8 @@ Registry& registry()
 // the one it hands the activation to. The control that had the keyboard in
 // it before its first lock has it again when its last lock ends (disabling
 // a window takes the focus from it, and Qt would otherwise give it to the
-// first control in the Tab order).
+// first control in the Tab order; platform/keyboard.h remembers it). While
+// locked, the window keeps its state and place.
 class OwnerLock : public QObject {
 public:
     OwnerLock(QWidget* tool, QWidget* opener)
@@ -46,9 +48,8 @@ public:
         , m_opener(opener)
         , m_locked(opener->window())
         , m_lockedKey(opener->window())
+        , m_keptState(keepStateWhileWaiting(m_locked, [locked = m_locked] { return lockHolder(locked); }))
     {
-        if (!isLocked(m_lockedKey))
-            keyboardBefore().insert(m_lockedKey, m_locked->focusWidget());
         tool->installEventFilter(this);
         m_locked->installEventFilter(this);
         // A locked window that goes away takes its lock with it.
@@ -99,11 +100,9 @@ public:
         });
         if (m_opener && !openerStillHeld)
             m_opener->setEnabled(true);
-        if (!isLocked(m_lockedKey)) {
-            const QPointer<QWidget> keyboard = keyboardBefore().take(m_lockedKey);
-            if (keyboard && m_locked && keyboard->window() == m_locked && keyboard->isEnabled())
-                keyboard->setFocus(Qt::OtherFocusReason);
-        }
+        if (m_locked && !isLocked(m_lockedKey) && m_locked->isEnabled())
+            restoreKeyboard(m_locked);
+        m_keptState.reset();
         m_opener = nullptr;
         m_locked = nullptr;
     }
@@ -144,20 +143,6 @@ protected:
             event->ignore();
             QTimer::singleShot(0, this, [this] { handOverActivation(Always); });
             return true;
-        case QEvent::WindowStateChange:
-            // A maximise asked from the frame is undone the same way.
-            if (event->spontaneous() && (m_locked->windowState() & Qt::WindowMaximized)
-                && !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)) {
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_locked)
-                        return;
-                    const Qt::WindowStates state = m_locked->windowState();
-                    if (state & Qt::WindowMaximized)
-                        m_locked->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowActive));
-                    handOverActivation(Always);
-                });
-            }
-            return false;
         default:
             return false;
         }
@@ -179,19 +164,13 @@ private:
         returnActivationTo(holder);
     }
 
-    // The focused control of each locked window as its first lock began.
-    static QHash<const QWidget*, QPointer<QWidget>>& keyboardBefore()
-    {
-        static QHash<const QWidget*, QPointer<QWidget>> saved;
-        return saved;
-    }
-
     QPointer<QWidget> m_tool;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_locked;
-    // The locked window's address, which keys the tables also once the
+    // The locked window's address, which keys the table also once the
     // window is gone.
     const QWidget* const m_lockedKey;
+    std::unique_ptr<QObject> m_keptState;
 };
 }
 
@@ -234,6 +213,7 @@ void ownerLock(QWidget* tool, QWidget* opener)
 {
     if (!tool || !opener)
         return;
+    setAnswerWindowLookup(&lockHolder);
     keepAboveOwner(tool, opener);
     // A tool window shown again keeps its lock on the same opener; a lock on
     // another opener ends.
@@ -254,6 +234,40 @@ void ownerLock(QWidget* tool, QWidget* opener)
     if (!kept)
         new OwnerLock(tool, opener);
     opener->setEnabled(false);
+}
+
+void openToolWindow(QWidget* tool, QWidget* opener, OpenAt at)
+{
+    if (!tool)
+        return;
+    const bool opening = !tool->isVisible();
+    if (opener)
+        ownerLock(tool, opener);
+    const bool placed = tool->testAttribute(Qt::WA_Moved);
+    if (opening) {
+        switch (at) {
+        case OpenAt::OverOpener:
+            if (!placed && opener)
+                centreOverOwner(tool, opener);
+            break;
+        case OpenAt::OverOpenerEachTime:
+            if (opener)
+                centreOverOwner(tool, opener);
+            break;
+        case OpenAt::ScreenCentre:
+            if (!placed)
+                centreOnScreen(tool, opener);
+            break;
+        case OpenAt::ScreenCentreEachTime:
+            centreOnScreen(tool, opener);
+            break;
+        }
+    }
+    tool->show();
+    if (tool->isMinimized())
+        tool->showNormal();
+    tool->raise();
+    tool->activateWindow();
 }
 
 QWidget* lockHolder(QWidget* w)

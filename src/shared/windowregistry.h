@@ -33,12 +33,24 @@ void resetWindowRegistry();
 // opener's window while it is locked (a click on it, the window manager's
 // task switcher) activates the tool window in its place. A locked window
 // takes nothing from its frame either: a close request (close box, Alt+F4,
-// window menu) or a maximise ends nothing and activates the tool window.
-// A window locked twice stays locked until both tool windows have closed.
-// When the last lock on a window ends, the control that had the keyboard
-// in it as the first began has it again: call this while the opener is
-// still enabled, it greys the opener itself.
+// window menu) ends nothing, and it keeps its state and place (a maximise,
+// an un-maximise or a full screen is undone); the tool window takes the
+// activation instead. A window locked twice stays locked until both tool
+// windows have closed. When the last lock on a window ends, the control that
+// had the keyboard in it before the first began has it again: call this
+// while the opener is still enabled, it greys the opener itself. It does
+// not place the tool window (openToolWindow does).
 void ownerLock(QWidget* tool, QWidget* opener);
+
+// Where a tool window opens: centred over the window of its opener or on
+// the screen, the first time (a window the user has moved since stays where
+// he put it) or at each opening.
+enum class OpenAt { OverOpener, OverOpenerEachTime, ScreenCentre, ScreenCentreEachTime };
+
+// The one way a tool window opens over its opener: the opener is greyed
+// (ownerLock; none without an opener), the tool window placed as `at` says
+// when it was not open, shown above the opener's window and activated.
+void openToolWindow(QWidget* tool, QWidget* opener, OpenAt at = OpenAt::OverOpener);
 
 // The window the user must answer before `w`: the open tool window that
 // holds the lock on `w`'s window (and on, when that one is locked in turn);

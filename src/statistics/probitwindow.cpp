@@ -366,10 +366,6 @@ void ProbitWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     layoutTabPages();
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        centreOnScreen(this);
-    }
     Form_Activate();
 }
 
@@ -453,10 +449,7 @@ void showProbitConverter(QWidget* opener)
     if (!converter)
         return;
     converter->clearBoxes();
-    ownerLock(converter, opener);
-    converter->show();
-    converter->raise();
-    converter->activateWindow();
+    openToolWindow(converter, opener, OpenAt::ScreenCentre);
 }
 
 } // namespace zem

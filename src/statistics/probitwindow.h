@@ -85,7 +85,6 @@ private:
 
     QList<Placed> m_placed;
     double m_arrowTop[2] = {-500, -500};
-    bool m_shownOnce = false;
     bool m_closing = false;
     bool m_checkingBox = false;
     QPointer<QLineEdit> m_refusedBox;

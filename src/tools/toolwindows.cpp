@@ -22,13 +22,9 @@ void showTool(const QString& name, QWidget* opener)
     QWidget* tool = window(name);
     if (!tool)
         return;
-    if (!tool->isVisible()) {
-        ownerLock(tool, opener);
-        centreOnScreen(tool, opener);
-    }
-    tool->show();
-    tool->raise();
-    tool->activateWindow();
+    if (tool->isVisible())
+        opener = nullptr; // open already: its lock stands
+    openToolWindow(tool, opener, OpenAt::ScreenCentreEachTime);
 }
 
 } // namespace

@@ -126,29 +126,6 @@ TEST(Desktop, DialogsBelongToAShownWindow)
     EXPECT_EQ(tool.windowHandle()->transientParent(), shown.windowHandle());
 }
 
-// A dialog with no place of its own opens centred over its owner; one the
-// program has placed stays where it was put.
-TEST(Desktop, DialogsOpenCentredOverTheirOwner)
-{
-    QWidget owner;
-    owner.setGeometry(100, 80, 600, 400);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-
-    QWidget unplaced(nullptr, Qt::Dialog);
-    unplaced.resize(200, 100);
-    keepAboveOwner(&unplaced, &owner);
-    unplaced.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unplaced));
-    const QPoint offset = unplaced.frameGeometry().center() - owner.frameGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
-
-    QWidget placed(nullptr, Qt::Dialog);
-    placed.setGeometry(10, 20, 200, 100);
-    keepAboveOwner(&placed, &owner);
-    EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
-}
-
 TEST(Desktop, FixedDialogs)
 {
     struct Case {

@@ -11,6 +11,7 @@
 // asks for it: the tests wait for the activation before they click or type.
 
 #include "program_support.h"
+#include "realprompts_support.h"
 #include "windowmanager_support.h"
 
 #include "comparison/rtvoutwindow.h"
@@ -669,55 +670,6 @@ TEST_F(DesktopUseTest, ActivatingAGreyedWindowActivatesItsDialog)
     EXPECT_FALSE(print->isVisible());
     EXPECT_TRUE(out->isEnabled());
 }
-
-namespace {
-
-// The program's real prompts, for one test: answered by a key once they
-// have the keyboard. A box still open after a long wait is closed, so the
-// test never blocks.
-class RealPrompts {
-public:
-    RealPrompts()
-        : m_scripted(installPrompts(nullptr))
-    {
-    }
-    ~RealPrompts() { installPrompts(std::move(m_scripted)); }
-
-    // The next prompt (a message box, a colour dialog...) that gets the
-    // keyboard is answered with `k`; `seen` receives its text (a message
-    // box's) or its title.
-    static void answerNextPrompt(Qt::Key k, QString* seen)
-    {
-        auto* poll = new QTimer;
-        auto* waited = new QElapsedTimer;
-        waited->start();
-        QObject::connect(poll, &QTimer::timeout, [poll, waited, k, seen] {
-            QDialog* prompt = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
-                    prompt = d;
-            if (prompt && QApplication::activeWindow() == prompt
-                && QGuiApplication::focusWindow() == prompt->windowHandle()) {
-                auto* box = qobject_cast<QMessageBox*>(prompt);
-                *seen = box ? box->text() : prompt->windowTitle();
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : prompt, k);
-            } else if (waited->elapsed() < 10000) {
-                return;
-            } else if (prompt) {
-                prompt->reject();
-            }
-            poll->stop();
-            poll->deleteLater();
-            delete waited;
-        });
-        poll->start(20);
-    }
-
-private:
-    std::unique_ptr<Prompts> m_scripted;
-};
-
-} // namespace
 
 // A prompt asked by a dialog gives the keyboard back to that dialog when it
 // closes, not to the greyed window under it, and the window manager counts

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QKeySequence>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,65 @@ void maximiseFromFrame(QWidget* w)
     }
     // The window system reports the new state (the program asked nothing).
     w->window()->windowHandle()->setWindowStates(Qt::WindowMaximized);
+}
+
+void stateFromFrame(QWidget* w, FrameState state)
+{
+    ASSERT_NE(w, nullptr);
+    if (underWindowManager()) {
+        const QString maximised = u"maximized_vert,maximized_horz"_s;
+        QStringList change;
+        switch (state) {
+        case FrameState::Maximised: change = {u"add,"_s + maximised}; break;
+        case FrameState::Normal: change = {u"remove,fullscreen"_s, u"remove,"_s + maximised}; break;
+        case FrameState::FullScreen: change = {u"add,fullscreen"_s}; break;
+        }
+        for (const QString& c : change)
+            run(u"wmctrl"_s, {u"-i"_s, u"-r"_s, windowId(w), u"-b"_s, c});
+        return;
+    }
+    const Qt::WindowStates states[] = {Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowFullScreen};
+    w->window()->windowHandle()->setWindowStates(states[static_cast<int>(state)]);
+}
+
+void pressOnTheKeyboard(const QString& keys)
+{
+    if (underWindowManager()) {
+        run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, keys});
+        return;
+    }
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr) << "keys pressed while nothing of the program has the keyboard";
+    const QKeySequence sequence(keys == u"Return"_s ? u"Enter"_s : keys == u"Escape"_s ? u"Esc"_s : keys);
+    ASSERT_EQ(sequence.count(), 1) << keys.toStdString();
+    const QKeyCombination combination = sequence[0];
+    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+}
+
+void typeOnTheKeyboard(const QString& text)
+{
+    if (underWindowManager()) {
+        run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, text});
+        return;
+    }
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr) << "\"" << text.toStdString() << "\" typed while nothing of the program has the keyboard";
+    for (const QChar c : text)
+        QTest::keyClick(focus, c.toLatin1());
+}
+
+void clickOnTheScreen(QWidget* w, QPoint at)
+{
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << nameOf(w);
+    const QPoint local = at.isNull() ? w->rect().center() : at;
+    if (underWindowManager()) {
+        const QPoint global = w->mapToGlobal(local);
+        run(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, QString::number(global.x()), QString::number(global.y()),
+                           u"click"_s, u"1"_s});
+        return;
+    }
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), local));
 }
 
 void activateAndPressAltF4(QWidget* w)

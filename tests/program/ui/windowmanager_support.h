@@ -7,6 +7,8 @@
 // window manager runs, the request reaches the window as the window system
 // delivers it.
 
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
 namespace zem::test {
@@ -34,7 +36,25 @@ void closeFromFrame(QWidget* w);
 // A maximise asked from the window's frame.
 void maximiseFromFrame(QWidget* w);
 
-// The window manager told to activate `w` (as a task bar does) and Alt+F4
+// A window state asked from the window's frame (a double click on its
+// title, a window menu entry): maximised, normal or full screen.
+enum class FrameState { Maximised, Normal, FullScreen };
+void stateFromFrame(QWidget* w, FrameState state);
+
+// The keyboard and the mouse of the display, as a user's reach the program:
+// through the X server to the window the window manager has given the
+// keyboard, or to the window on top under the pointer (xdotool). Offscreen,
+// the keys go to the window Qt counts as focused and the click to the
+// window `w` is in, as the window system delivers them.
+// Keys by their X names ("Return", "Escape", "alt+F4").
+void pressOnTheKeyboard(const QString& keys);
+// Text typed key by key.
+void typeOnTheKeyboard(const QString& text);
+// A left click at the middle of `w` (or at `at` in its coordinates), at that
+// place on the screen.
+void clickOnTheScreen(QWidget* w, QPoint at = {});
+
+// The window the window manager told to activate `w` (as a task bar does) and Alt+F4
 // pressed at once on the keyboard, before the program can answer. Does
 // nothing offscreen.
 void activateAndPressAltF4(QWidget* w);

@@ -1,0 +1,304 @@
+#include "keyboard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace zem {
+
+namespace {
+
+AnswerWindowLookup& answerLookup()
+{
+    static AnswerWindowLookup lookup = nullptr;
+    return lookup;
+}
+
+QWidget* answerWindowOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    QWidget* answer = answerLookup() ? answerLookup()(w) : nullptr;
+    return answer ? answer->window() : w->window();
+}
+
+// Whether the window manager counts a window of another program as the
+// active one (the root window's _NET_ACTIVE_WINDOW names a window that is
+// none of this program's). False without such a window manager, or while
+// it counts no window as active.
+bool anotherProgramIsActive()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    static const xcb_atom_t activeAtom = [connection] {
+        const char name[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (activeAtom == XCB_ATOM_NONE || !screen.rem)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen.data->root, activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t active = xcb_window_t(XCB_WINDOW_NONE);
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (active == XCB_WINDOW_NONE)
+        return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == active)
+            return false;
+    return true;
+}
+
+bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
+// The program's top-level window whose native window is `handle`.
+QWidget* widgetOf(const QWindow* handle)
+{
+    if (!handle)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == handle)
+            return w;
+    return nullptr;
+}
+
+// The window a window belongs to: the one the window manager keeps it
+// above.
+QWidget* ownerOf(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle ? widgetOf(handle->transientParent()) : nullptr;
+}
+
+bool ownedBy(const QWidget* w, const QWidget* owner)
+{
+    // The bound only guards against a loop.
+    for (int depth = 0; depth < 16 && w; ++depth) {
+        w = ownerOf(w);
+        if (w == owner)
+            return true;
+    }
+    return false;
+}
+
+// Another shown window of the program that stands over `target`: a modal
+// dialog, or a window of its own (a dialog, a tool window) opened since.
+bool somethingStandsOver(const QWidget* target)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != target && shownWindow(modal))
+        return true;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != target && shownWindow(w) && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip
+            && ownedBy(w, target))
+            return true;
+    return false;
+}
+
+// The control that last had the keyboard in each window of the program.
+class KeyboardMemory final : public QObject {
+public:
+    explicit KeyboardMemory(QApplication& app)
+        : QObject(&app)
+    {
+        connect(&app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { note(now); });
+        app.installEventFilter(this);
+    }
+
+    static KeyboardMemory*& instance()
+    {
+        static KeyboardMemory* memory = nullptr;
+        return memory;
+    }
+
+    QWidget* last(const QWidget* window) const { return m_last.value(window); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window the program hides while Qt counts it as the one with the
+        // keyboard keeps it in Qt's eyes until the window system reports
+        // another: a window whose activation Qt asked for and the window
+        // manager never gave (the window system then reports nothing)
+        // would keep it for good, and keys would go to it unseen. The
+        // window shown in its stead takes it.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
+                returnActivationTo(w);
+        }
+        return false;
+    }
+
+private:
+    void note(QWidget* now)
+    {
+        if (!now)
+            return;
+        QWidget* top = now->window();
+        if (!m_last.contains(top))
+            connect(top, &QObject::destroyed, this, [this, top] { m_last.remove(top); });
+        m_last.insert(top, now);
+    }
+
+    QHash<const QWidget*, QPointer<QWidget>> m_last;
+};
+
+bool canHaveKeyboard(const QWidget* control, const QWidget* top)
+{
+    return control && control->window() == top && control->focusPolicy() != Qt::NoFocus
+        && control->isVisibleTo(top) && control->isEnabledTo(top);
+}
+
+// One return of the activation: asked when the handler that asked for it
+// has finished, then answering the window manager's own choice for a
+// moment, as it may make that choice after the program's request (when it
+// sees a window go).
+class ActivationReturn final : public QObject {
+public:
+    explicit ActivationReturn(QWidget* window)
+        : QObject(qApp)
+        , m_from(window)
+    {
+        QTimer::singleShot(0, this, [this] {
+            m_target = target();
+            if (!m_target) {
+                deleteLater();
+                return;
+            }
+            ask();
+            m_settling.start();
+            connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationReturn::answer);
+            QTimer::singleShot(kSettle, this, [this] { deleteLater(); });
+        });
+    }
+
+private:
+    // How long the window manager's own choice is answered after the
+    // request; a user needs longer to move to another window.
+    static constexpr int kSettle = 1500;
+    static constexpr int kMostAsked = 3;
+
+    // The window to activate, or none.
+    QWidget* target() const
+    {
+        QWidget* w = m_from ? m_from->window() : nullptr;
+        // Hidden by now: the window it belongs to is shown in its stead.
+        for (int depth = 0; depth < 16 && w && !w->isVisible(); ++depth)
+            w = ownerOf(w);
+        w = answerWindowOf(w);
+        if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || anotherProgramIsActive())
+            return nullptr;
+        return w;
+    }
+
+    void ask()
+    {
+        ++m_asked;
+        restoreKeyboard(m_target);
+        // Asked of the window system itself: QWidget::activateWindow()
+        // asks nothing when Qt already counts the window as active, which
+        // under X it does as soon as it has asked, whatever the window
+        // manager did since.
+        if (QWindow* handle = m_target->windowHandle())
+            handle->requestActivate();
+    }
+
+    // The window manager's choice: a window of the program that cannot
+    // take the keyboard (hidden, or greyed with nothing to hand it on to)
+    // is answered with the request again; the user's own choice (another
+    // usable window, another program) ends the return.
+    void answer(QWindow* now)
+    {
+        if (!m_target || m_asked >= kMostAsked || m_settling.elapsed() > kSettle) {
+            deleteLater();
+            return;
+        }
+        if (!now) {
+            deleteLater();
+            return;
+        }
+        if (now == m_target->windowHandle())
+            return;
+        QWidget* chosen = widgetOf(now);
+        if (!chosen) {
+            deleteLater();
+            return;
+        }
+        const bool cannotTakeIt = !shownWindow(chosen) || (!chosen->isEnabled() && answerWindowOf(chosen) == chosen);
+        if (!cannotTakeIt) {
+            // A greyed window hands the activation on by itself; anything
+            // else is the user's choice.
+            if (chosen->isEnabled())
+                deleteLater();
+            return;
+        }
+        if (m_target != target()) {
+            deleteLater();
+            return;
+        }
+        ask();
+    }
+
+    QPointer<QWidget> m_from;
+    QPointer<QWidget> m_target;
+    QElapsedTimer m_settling;
+    int m_asked = 0;
+};
+
+} // namespace
+
+void startKeyboardMemory()
+{
+    if (!KeyboardMemory::instance() && qApp)
+        KeyboardMemory::instance() = new KeyboardMemory(*qApp);
+}
+
+QWidget* keyboardControl(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    QWidget* top = window->window();
+    if (QWidget* focused = top->focusWidget(); canHaveKeyboard(focused, top))
+        return focused;
+    const KeyboardMemory* memory = KeyboardMemory::instance();
+    QWidget* last = memory ? memory->last(top) : nullptr;
+    return canHaveKeyboard(last, top) ? last : nullptr;
+}
+
+void restoreKeyboard(QWidget* window)
+{
+    QWidget* control = keyboardControl(window);
+    if (control && control != control->window()->focusWidget())
+        control->setFocus(Qt::OtherFocusReason);
+    else if (control && control->window()->isActiveWindow() && QApplication::focusWidget() != control)
+        control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void setAnswerWindowLookup(AnswerWindowLookup lookup) { answerLookup() = lookup; }
+
+void returnActivationTo(QWidget* window)
+{
+    if (window && qApp)
+        new ActivationReturn(window);
+}
+
+} // namespace zem

@@ -1,0 +1,34 @@
+#pragma once
+// The program's real prompts, for one test: answered by a key once they
+// have the keyboard. A box still open after a long wait is closed, so the
+// test never blocks.
+
+#include "platform/prompts.h"
+
+#include <QString>
+#include <Qt>
+#include <memory>
+
+namespace zem::test {
+
+class RealPrompts {
+public:
+    RealPrompts();
+    ~RealPrompts();
+    RealPrompts(const RealPrompts&) = delete;
+    RealPrompts& operator=(const RealPrompts&) = delete;
+
+    // The next prompt (a message box, a colour dialog...) that gets the
+    // keyboard is answered with `k`, sent to its focused control; `seen`
+    // receives its text (a message box's) or its title.
+    static void answerNextPrompt(Qt::Key k, QString* seen);
+    // The same, answered on the display's keyboard (pressOnTheKeyboard of
+    // windowmanager_support.h) once the window system has given the prompt
+    // the keyboard too.
+    static void answerNextPromptOnTheKeyboard(const QString& keys, QString* seen);
+
+private:
+    std::unique_ptr<Prompts> m_scripted;
+};
+
+} // namespace zem::test
