@@ -33,8 +33,8 @@ QWidget* answerWindowOf(QWidget* w)
 }
 
 // Whether the window manager counts a window of another program as the
-// active one (the root window's _NET_ACTIVE_WINDOW names a window that is
-// none of this program's). False without such a window manager, or while
+// active one (the root window's _NET_ACTIVE_WINDOW names a window that
+// this program did not make). False without such a window manager, or while
 // it counts no window as active.
 bool anotherProgramIsActive()
 {
@@ -62,10 +62,9 @@ bool anotherProgramIsActive()
     std::free(reply);
     if (active == XCB_WINDOW_NONE)
         return false;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->internalWinId() == active)
-            return false;
-    return true;
+    // A window the program made (one just closed among them) has an
+    // identifier from the program's own range of the X server's.
+    return (active & ~setup->resource_id_mask) != setup->resource_id_base;
 }
 
 bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
