@@ -67,6 +67,20 @@ bool anotherProgramIsActive()
     return (active & ~setup->resource_id_mask) != setup->resource_id_base;
 }
 
+// Whether the X server has given the keyboard to the window `w` is in;
+// true without an X server.
+bool windowSystemKeyboardIn(const QWidget* w)
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const bool there = reply && w && reply->focus == w->window()->internalWinId();
+    std::free(reply);
+    return there;
+}
+
 bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 // The program's top-level window whose native window is `handle`.
@@ -186,6 +200,8 @@ public:
             ask();
             m_settling.start();
             connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationReturn::answer);
+            for (const int ms : {kFirstLook, kSecondLook})
+                QTimer::singleShot(ms, this, [this] { look(); });
             QTimer::singleShot(kSettle, this, [this] { deleteLater(); });
         });
     }
@@ -195,6 +211,9 @@ private:
     // request; a user needs longer to move to another window.
     static constexpr int kSettle = 1500;
     static constexpr int kMostAsked = 3;
+    // When the window system is asked whether it has done it.
+    static constexpr int kFirstLook = 150;
+    static constexpr int kSecondLook = 600;
 
     // The window to activate, or none.
     QWidget* target() const
@@ -219,6 +238,23 @@ private:
         // manager did since.
         if (QWindow* handle = m_target->windowHandle())
             handle->requestActivate();
+    }
+
+    // A window manager may refuse a request it gets before it has made its
+    // own choice after a window went, and tell nothing of it (its choice
+    // may be no window at all). The request is made again when the window
+    // system has not given the window the keyboard, while it still is the
+    // window to have it (nothing stands over it, no other program has the
+    // activation) and the user has not gone on to another window.
+    void look()
+    {
+        if (!m_target || m_asked >= kMostAsked || windowSystemKeyboardIn(m_target))
+            return;
+        const QWidget* active = QApplication::activeWindow();
+        if (active && active != m_target && active->isEnabled() && active->isVisible())
+            return;
+        if (m_target == target())
+            ask();
     }
 
     // The window manager's choice: a window of the program that cannot

@@ -386,18 +386,23 @@ TEST_F(DesktopUseTest, EnterAfterAnImportAsksNothing)
     EXPECT_TRUE(main->isEnabled());
 }
 
-TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsOpensNothing)
+// Back from the results window the keyboard is on Calculate, clicked last:
+// Space and Enter press it again, and open nothing else (no New Line, no
+// question).
+TEST_F(DesktopUseTest, SpaceAfterBackFromTheResultsPressesCalculateOnly)
 {
     OutPutWindow* out = calculatedLine();
     ASSERT_NE(out, nullptr);
-    back(out, main);
-    prompts->clear();
-
     for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+        back(out, main);
+        prompts->clear();
+        EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(main, "CommandCalc")) << keyboardState();
         key(k);
         EXPECT_EQ(shownWindow(u"FileOptions"_s), nullptr);
         EXPECT_TRUE(prompts->shown().empty());
-        EXPECT_TRUE(main->isEnabled());
+        out = qobject_cast<OutPutWindow*>(shownWindow(u"OutPut"_s));
+        ASSERT_NE(out, nullptr) << "Calculate was not pressed (" << keyboardState() << ")";
+        activate(out);
     }
     EXPECT_EQ(child<Grid>(main, "Grid1")->rows(), 5);
 }
