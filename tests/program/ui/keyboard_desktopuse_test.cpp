@@ -12,6 +12,7 @@
 #include "comparison/rtvoutwindow.h"
 #include "linedata/mainwindow.h"
 #include "results/outputwindow.h"
+#include "platform/printer.h"
 #include "shared/records.h"
 #include "shared/windowregistry.h"
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zem;
 using namespace zem::test;
@@ -135,6 +137,43 @@ TEST_F(DesktopUseKeyboard, AfterAQuestionThatClosesItsDialogTheWindowUnderneathT
     typeOnTheKeyboard(u"257"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dose->text() == u"257"_s; }, 5000))
         << "the dose box holds \"" << dose->text().toStdString() << "\" (" << keyboardState() << ")";
+}
+
+// Printed without a printer: the name of the PDF file typed into the real
+// save dialog and Enter pressed, the print dialog closes and the results
+// window takes the keys: a click in its calculator box and the typed number
+// go there.
+TEST_F(DesktopUseKeyboard, AfterPrintingToAPdfFileTheResultsWindowTakesTheKeys)
+{
+    openSavedLine();
+    QPointer<QWidget> out = opened(child<QPushButton>(main, "CommandCalc"), "OutPut");
+    ASSERT_NE(out, nullptr);
+    setNoPrinterForTesting(true);
+    const std::unique_ptr<void, void (*)(void*)> printerBack(this, [](void*) { setNoPrinterForTesting(false); });
+    RealPrompts real;
+    clickOnTheScreen(child<QToolButton>(out, "Command9"));
+    QPointer<QWidget> print;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (print = shownWindow(u"print1"_s)) && hasKeyboard(print); }, 10000))
+        << keyboardState();
+    const QString pdf = dir.filePath(u"results.pdf"_s);
+    QString seen;
+    RealPrompts::answerNextPromptOnTheKeyboard(u"Return"_s, &seen, pdf);
+    clickOnTheScreen(child<QPushButton>(print, "Command1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !print->isVisible(); }, 30000)) << keyboardState();
+    EXPECT_EQ(seen, u"Print to PDF file"_s);
+    EXPECT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(waitForKeyboard(out)) << keyboardState();
+
+    QLineEdit* box = nullptr;
+    for (const char* name : {"Text3", "Text2"})
+        if (auto* b = out->findChild<QLineEdit*>(QString::fromLatin1(name)); b && b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr);
+    clickOnTheScreen(box);
+    typeOnTheKeyboard(u"50"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == u"50"_s; }, 5000))
+        << "the box holds \"" << box->text().toStdString() << "\" (" << keyboardState() << ")";
 }
 
 // A tool window opened just after another closed keeps the keyboard: no

@@ -60,9 +60,13 @@ void RealPrompts::answerNextPrompt(Qt::Key k, QString* seen)
     });
 }
 
-void RealPrompts::answerNextPromptOnTheKeyboard(const QString& keys, QString* seen)
+void RealPrompts::answerNextPromptOnTheKeyboard(const QString& keys, QString* seen, const QString& typed)
 {
-    answerWhenItHasTheKeyboard(seen, [keys](QDialog*) { pressOnTheKeyboard(keys); });
+    answerWhenItHasTheKeyboard(seen, [keys, typed](QDialog*) {
+        if (!typed.isEmpty())
+            typeOnTheKeyboard(typed);
+        pressOnTheKeyboard(keys);
+    });
 }
 
 } // namespace zem::test

@@ -25,7 +25,8 @@ public:
     // The same, answered on the display's keyboard (pressOnTheKeyboard of
     // windowmanager_support.h) once the window system has given the prompt
     // the keyboard too.
-    static void answerNextPromptOnTheKeyboard(const QString& keys, QString* seen);
+    // `typed`, when given, is typed on it first (a file name).
+    static void answerNextPromptOnTheKeyboard(const QString& keys, QString* seen, const QString& typed = {});
 
 private:
     std::unique_ptr<Prompts> m_scripted;
