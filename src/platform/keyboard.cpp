@@ -191,6 +191,11 @@ public:
         : QObject(qApp)
         , m_from(window)
     {
+        // Only the newest return stands: an earlier one asks nothing more.
+        static QPointer<ActivationReturn> newest;
+        if (newest)
+            newest->deleteLater();
+        newest = this;
         QTimer::singleShot(0, this, [this] {
             m_target = target();
             if (!m_target) {
