@@ -43,12 +43,12 @@ bool numberKeyDropped(QChar typed, QStringView allowed);
 //   spreadsheet cell comes with a line break); the rest is taken only when
 //   it is not empty and each of its characters is one the keys let through
 //   (the digits and the printable characters of `allowed`), and otherwise
-//   refused whole and silently: the box keeps what it held. A box that holds only so many
-//   characters cuts a text to its room before the filter sees it; where
-//   the cut text fills the box, only line breaks after the number are
-//   dropped, and blanks before it (which may have taken the room of its
-//   last digits) or after it (which may have stood before more characters)
-//   refuse it.
+//   refused whole and silently: the box keeps what it held. A box that
+//   holds only so many characters cuts a text to its room before the
+//   filter sees it; where the cut text fills the box, only line breaks
+//   after the number are dropped, and blanks before it (which may have
+//   taken the room of its last digits) or after it (which may have stood
+//   before more characters) refuse it.
 // What the program itself writes into the box (a normalised number such as
 // "1E+20") is never refused, nor held against the user's next key. The box
 // must not have a validator of its own.

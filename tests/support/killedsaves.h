@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <random>
 #include <sys/mman.h>
@@ -150,9 +151,9 @@ inline KilledSaves killSavesAtRandom(const QString& path, const QList<QByteArray
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
         ++seen.kills;
-        const QString kill = QStringLiteral("kill %1: ").arg(k + 1);
+        const QString which = QStringLiteral("kill %1: ").arg(k + 1);
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
-            seen.failures << kill
+            seen.failures << which
                     + (WIFEXITED(status) && WEXITSTATUS(status) == 1 ? QStringLiteral("a save failed")
                                                                      : QStringLiteral("the child ended by itself"));
         const QStringList entries =
@@ -160,12 +161,12 @@ inline KilledSaves killSavesAtRandom(const QString& path, const QList<QByteArray
         for (const QString& name : entries) {
             if (name == target.fileName())
                 continue;
-            seen.leftBehind[syncEvents->load()] << kill + name;
+            seen.leftBehind[syncEvents->load()] << which + name;
             QFile::remove(folder.filePath(name));
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !contents.contains(file.readAll()))
-            seen.notWhole << kill
+            seen.notWhole << which
                     + (QFileInfo::exists(path) ? QStringLiteral("%1 bytes").arg(QFileInfo(path).size())
                                                : QStringLiteral("no file"));
     }
