@@ -26,38 +26,92 @@ public:
         , m_box(box)
         , m_allowed(allowed.toString())
         , m_before(box->text())
+        , m_editStart(editStart(box))
     {
-        // The box's text as it stands once the change is done: a change
-        // that another handler of the same change makes in turn is not
-        // undone by the first change's late news.
-        connect(box, &QLineEdit::textChanged, this, [this] { m_before = m_box->text(); });
+        // The box's text and caret as they stand once a change is done: a
+        // change that another handler of the same change makes in turn is
+        // not undone by the first change's late news. A move of the caret
+        // or the selection counts while the text stays: the box may report
+        // the caret of an edit before it judges the edit.
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            m_before = m_box->text();
+            m_editStart = editStart(m_box);
+        });
+        const auto moved = [this] {
+            if (m_box->text() == m_before)
+                m_editStart = editStart(m_box);
+        };
+        connect(box, &QLineEdit::cursorPositionChanged, this, moved);
+        connect(box, &QLineEdit::selectionChanged, this, moved);
     }
 
     bool drops(QChar typed) const { return numberKeyDropped(typed, m_allowed); }
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
         if (!m_box->isModified())
             return Acceptable;
-        qsizetype same = 0;
+        // What the edit brought in: the text between the part before the
+        // place it began (the caret, or the start of the selection it
+        // replaced) and the part after the caret, where an insertion ends,
+        // both as they were.
+        const qsizetype caret = std::clamp<qsizetype>(pos, 0, input.size());
         const qsizetype shorter = std::min(input.size(), m_before.size());
-        while (same < shorter && input.at(same) == m_before.at(same))
-            ++same;
         qsizetype sameEnd = 0;
-        while (sameEnd < shorter - same
+        while (sameEnd < std::min(shorter, input.size() - caret)
                && input.at(input.size() - 1 - sameEnd) == m_before.at(m_before.size() - 1 - sameEnd))
             ++sameEnd;
+        qsizetype same = 0;
+        while (same < std::min(shorter - sameEnd, m_editStart) && input.at(same) == m_before.at(same))
+            ++same;
         const QStringView added = QStringView(input).mid(same, input.size() - same - sameEnd);
-        for (const QChar c : added)
+        // Blanks, tabs and line breaks around it are dropped before it is
+        // judged: a number copied from a spreadsheet cell comes as "2.5\r\n".
+        qsizetype first = 0;
+        while (first < added.size() && added.at(first).isSpace())
+            ++first;
+        qsizetype end = added.size();
+        while (end > first && added.at(end - 1).isSpace())
+            --end;
+        const QStringView kept = added.mid(first, end - first);
+        for (const QChar c : kept)
             if (c.category() == QChar::Other_Control || drops(c))
                 return Invalid; // the edit is undone
+        if (kept.size() == added.size())
+            return Acceptable;
+        // Nothing but blanks: nothing a key would type, so nothing changes.
+        if (kept.isEmpty())
+            return Invalid;
+        // A box that holds only so many characters cuts an insertion to its
+        // room before it is judged, and where the edit fills the box, what
+        // followed is unknown: blanks before the number may have taken the
+        // room of its last digits, and a blank or a tab after it may have
+        // stood before more characters. Only line breaks after it (a copied
+        // cell ends with one) are dropped there.
+        if (m_box->maxLength() <= input.size()) {
+            if (first > 0)
+                return Invalid;
+            for (const QChar c : added.mid(end))
+                if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                    return Invalid;
+        }
+        // The box takes the text as given back here, as a text set anew
+        // (its record of edits starts afresh, so the paste has no undo).
+        input = input.left(same) + kept + input.right(sameEnd);
+        pos = static_cast<int>(same + kept.size());
         return Acceptable;
     }
 
 private:
+    static qsizetype editStart(const QLineEdit* box)
+    {
+        return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    }
+
     QLineEdit* m_box;
     QString m_allowed;
-    QString m_before; // the text before the change being judged
+    QString m_before;      // the text before the change being judged
+    qsizetype m_editStart; // where the change began: the caret, or the start of the selection
 };
 } // namespace
 

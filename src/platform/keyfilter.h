@@ -38,10 +38,17 @@ bool numberKeyDropped(QChar typed, QStringView allowed);
 //   refused key (a message where the box gives one);
 // - it keeps out of the box every text its keys would refuse, however the
 //   text comes: pasted from the box's context menu or by a middle click,
-//   dropped on it, or committed by an input method. Such a text is taken
-//   only when each of its characters is one the keys let through (the
-//   digits and the printable characters of `allowed`); any other is
-//   refused whole and silently, and the box keeps what it held.
+//   dropped on it, or committed by an input method. Blanks, tabs and line
+//   breaks around such a text are dropped first (a number copied from a
+//   spreadsheet cell comes with a line break); the rest is taken only when
+//   it is not empty and each of its characters is one the keys let through
+//   (the digits and the printable characters of `allowed`), and otherwise
+//   refused whole and silently: the box keeps what it held. A box that
+//   holds only so many characters cuts a text to its room before the
+//   filter sees it; where the cut text fills the box, only line breaks
+//   after the number are dropped, and blanks before it (which may have
+//   taken the room of its last digits) or after it (which may have stood
+//   before more characters) refuse it.
 // What the program itself writes into the box (a normalised number such as
 // "1E+20") is never refused, nor held against the user's next key. The box
 // must not have a validator of its own.

@@ -244,7 +244,17 @@ std::optional<QString> SaveFile::commit()
     if (const int code = retried([this] { return ::fsync(m_fd); }); code != 0 && !syncUnsupported(code))
         return cancel(systemReason(code));
 
-    // A file made without a name gets its temporary name now.
+    // The folder, while the earlier file is still whole: a folder the file
+    // system cannot write out fails the save here.
+    const FolderSync sync = folderSync();
+    const int folder = m_folder;
+    if (const int code = retried([&] { return sync(folder); }); code != 0 && !syncUnsupported(code))
+        return cancel(systemReason(code));
+
+    // A file made without a name gets its temporary name now, and the
+    // rename follows at once: a kill between the two would leave the
+    // complete file beside the target under that name, so nothing that
+    // waits on the disk comes between them.
     for (int attempt = 0; m_tempName.isEmpty(); ++attempt) {
         if (attempt == kNameAttempts)
             return cancel(systemReason(EEXIST));
@@ -254,14 +264,6 @@ std::optional<QString> SaveFile::commit()
         else if (errno != EEXIST)
             return cancel(systemReason(errno));
     }
-
-    // The folder, while the earlier file is still whole: a folder the file
-    // system cannot write out fails the save here.
-    const FolderSync sync = folderSync();
-    const int folder = m_folder;
-    if (const int code = retried([&] { return sync(folder); }); code != 0 && !syncUnsupported(code))
-        return cancel(systemReason(code));
-
     if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
         return cancel(systemReason(errno));
     m_tempName.clear(); // it is the target now

@@ -13,12 +13,18 @@
 // saved over as often as it was saved (a name made of the target's and a
 // few more characters would be too long for the folder). Where the file
 // system can hold a file without a name until it is complete, the file has
-// none until the commit, so a save cut short by a kill leaves nothing behind.
+// none until the commit, and the commit names it and renames it over the
+// target one right after the other, with nothing that waits on the disk
+// between them: a save cut short by a kill leaves nothing behind, unless
+// the kill falls within those two calls themselves (some tens of
+// microseconds; no call gives a file without a name the name of an
+// existing file in one step). Where the file system cannot, the file is
+// named from the start: a save that fails removes it, a kill leaves it.
 //
-// After the rename the folder is synced, so that the new name survives a
-// crash of the machine. The folder is synced before the rename as well: a
-// folder that cannot be synced then fails the save while the earlier file
-// is still whole. A failure of the sync after the rename no longer fails the
+// The folder is synced before the temporary file is named, so that a folder
+// that cannot be synced fails the save while the earlier file is still
+// whole, and again after the rename, so that the new name survives a crash
+// of the machine. A failure of the sync after the rename no longer fails the
 // save: the earlier file has already been replaced by the new one, which is
 // complete and in place, so "the earlier file stays" could not be kept.
 

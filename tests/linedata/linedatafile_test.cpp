@@ -1,6 +1,7 @@
 #include "linedata/linedatafile.h"
 #include "linedata/readerlimits.h"
 
+#include "support/killedsaves.h"
 #include "support/qtprint.h"
 
 #include <QFile>
@@ -352,4 +353,31 @@ TEST(LineDataFile, WritesNothingItCouldNotReadBack)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), earlier);
     }
+}
+
+// A save of a line killed at a random moment (kill -9, a crash of the
+// program) leaves the earlier file or the new one, whole, and no copy
+// beside it but from a kill within the rename itself (killSavesAtRandom).
+// Real saves in a child process, killed at random moments, in a folder of
+// the system's temporary folder (on a disk where it is one).
+TEST(LineDataFile, AKilledSaveLeavesTheFileWholeAndNoCopyOutsideTheRename)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!zem::test::holdsUnnamedFiles(dir.path()))
+        GTEST_SKIP() << "the file system cannot hold a file without a name";
+    const QString path = dir.filePath(QStringLiteral("Line A.zem"));
+    const StoredSheet three = exampleSheet();
+    StoredSheet two = three;
+    two.entries.removeLast();
+    two.rows -= 1;
+    const QList<QByteArray> contents{lineDataFileBytes(exampleOptions(), two, exampleInfo()),
+                                     lineDataFileBytes(exampleOptions(), three, exampleInfo())};
+    const zem::test::KilledSaves killed = zem::test::killSavesAtRandom(path, contents, [&](int round) {
+        return writeLineDataFile(path, exampleOptions(), round % 2 ? three : two, exampleInfo());
+    });
+    EXPECT_GT(killed.kills, 0);
+    EXPECT_EQ(killed.leftBehindOutsideTheRename(), QStringList());
+    EXPECT_EQ(killed.notWhole, QStringList());
+    EXPECT_EQ(killed.failures, QStringList());
 }

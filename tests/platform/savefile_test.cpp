@@ -4,6 +4,7 @@
 
 #include "platform/savefile.h"
 
+#include "support/killedsaves.h"
 #include "support/qtprint.h"
 #include "support/smallfilesystem.h"
 
@@ -17,6 +18,7 @@
 
 using namespace zem;
 using namespace Qt::StringLiterals;
+using zem::test::KilledSaves;
 using zem::test::SmallFileSystem;
 
 namespace {
@@ -115,11 +117,42 @@ TEST(AtomicWrite, PermissionsLinksAndFolders)
               (QStringList{u"folder.zem"_s, u"line.zem"_s, u"link.zem"_s}));
 }
 
-// The folder is synced around the rename: before it, while the earlier file
-// is whole and a sync that fails fails the save; after it, so that the new
-// name survives a crash of the machine. A failing sync after the rename
-// finds the earlier file already replaced by the complete new one: the save
-// stands.
+// A save killed at a random moment (kill -9, a crash of the program) leaves
+// the earlier file or the new one, whole, and nothing beside it: the new
+// file has no name in the folder until it takes the target's, and nothing
+// that waits on the disk (a folder sync) comes between its naming and its
+// rename, so only a kill within those two calls could leave a copy. Real
+// saves of an exported table in a child process, killed at random moments,
+// in a folder of the system's temporary folder (on a disk where it is one).
+TEST(AtomicWrite, AKilledSaveLeavesTheTargetWholeAndNoCopyOutsideTheRename)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!zem::test::holdsUnnamedFiles(dir.path()))
+        GTEST_SKIP() << "the file system cannot hold a file without a name";
+    const QString path = dir.filePath(u"Results.xls"_s);
+    QByteArray shorter, longer;
+    for (int row = 0; row < 400; ++row) {
+        const QByteArray line = "LD" + QByteArray::number(row) + "\t\t" + QByteArray::number(row * 1.25) + "\t"
+                              + QByteArray::number(row * 0.75) + "\t" + QByteArray::number(row * 1.5) + "\r\n";
+        longer += line;
+        if (row < 250)
+            shorter += line;
+    }
+    const KilledSaves killed = zem::test::killSavesAtRandom(path, {shorter, longer}, [&](int round) {
+        return writeFileAtomically(path, round % 2 ? longer : shorter);
+    });
+    EXPECT_GT(killed.kills, 0);
+    EXPECT_EQ(killed.leftBehindOutsideTheRename(), QStringList());
+    EXPECT_EQ(killed.notWhole, QStringList());
+    EXPECT_EQ(killed.failures, QStringList());
+}
+
+// The folder is synced around the commit: before the new file is named,
+// while the earlier file is whole and a sync that fails fails the save;
+// after the rename, so that the new name survives a crash of the machine.
+// A failing sync after the rename finds the earlier file already replaced
+// by the complete new one: the save stands.
 struct FolderSyncSeen {
     QByteArray target;  // what the target held at the sync
     QStringList entries;
@@ -140,9 +173,12 @@ int recordingSync(int folder)
     return ::fsync(folder);
 }
 
-TEST(AtomicWrite, TheFolderIsSyncedAroundTheRename)
+TEST(AtomicWrite, TheFolderIsSyncedBeforeTheNewFileIsNamedAndAfterTheRename)
 {
     QTemporaryDir dir;
+    // Where the new file can be without a name until the commit, the first
+    // sync finds it still without one.
+    const bool unnamed = zem::test::holdsUnnamedFiles(dir.path());
     g_syncTarget = dir.filePath(u"line.zem"_s);
     writeBytes(g_syncTarget, "earlier");
     const FolderSync previous = replaceFolderSync(&recordingSync);
@@ -164,10 +200,14 @@ TEST(AtomicWrite, TheFolderIsSyncedAroundTheRename)
         EXPECT_EQ(readAll(g_syncTarget), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"line.zem"_s});
         ASSERT_EQ(g_syncs.size(), c.failing == 0 ? 1u : 2u);
-        // The first sync: the earlier file whole, the new one beside it
-        // under a short name of its own.
+        // The first sync: the earlier file whole, and the new one not yet
+        // named beside it (or, where it had a name from the start, under a
+        // short name of its own).
         EXPECT_EQ(g_syncs[0].target, QByteArray("earlier"));
-        ASSERT_EQ(g_syncs[0].entries.size(), 2);
+        if (unnamed)
+            EXPECT_EQ(g_syncs[0].entries, QStringList{u"line.zem"_s});
+        else
+            EXPECT_EQ(g_syncs[0].entries.size(), 2);
         if (c.failing != 0) {
             EXPECT_EQ(g_syncs[1].target, QByteArray("new"));
             EXPECT_EQ(g_syncs[1].entries, QStringList{u"line.zem"_s});

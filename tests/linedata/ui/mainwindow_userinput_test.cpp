@@ -277,7 +277,8 @@ TEST_F(LineInMainWindow, CtrlVPastesNothingIntoTheDaysAgoBox)
 class DesktopUseNumberBoxes : public LineInMainWindow {};
 
 // A middle click pastes the selection where the desktop has one (X11): the
-// days-ago box takes it only when its keys would have typed it all.
+// days-ago box takes it only when its keys would have typed it all, once
+// the line break after a copied cell is dropped.
 TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
 {
     if (!QApplication::clipboard()->supportsSelection())
@@ -295,8 +296,13 @@ TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
     struct Case {
         QString selection, after;
     };
-    for (const Case& c : {Case{u"4x"_s, QString()}, Case{u"x"_s, QString()}, Case{u"45"_s, u"45"_s}}) {
+    for (const Case& c : {Case{u"4x"_s, QString()}, Case{u"x"_s, QString()}, Case{u"7\r\n"_s, u"7"_s},
+                          Case{u"45"_s, u"45"_s}}) {
         SCOPED_TRACE(c.selection.toStdString());
+        QTest::keyClick(days, Qt::Key_End);
+        QTest::keyClick(days, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(days, Qt::Key_Backspace);
+        ASSERT_EQ(days->text(), QString());
         QApplication::clipboard()->setText(c.selection, QClipboard::Selection);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
         QTest::mouseClick(days, Qt::MiddleButton, Qt::NoModifier, days->rect().center());

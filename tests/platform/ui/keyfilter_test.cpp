@@ -77,7 +77,9 @@ TEST(NumberKeyFilter, DropsWhatABoxDoesNotTakeAndNeverTheNavigationKeys)
 
 // The filter keeps out of its box what its keys would refuse by the routes
 // that are no keys: a text committed by an input method or dropped on the
-// box is taken whole or refused whole; what the program wrote stands.
+// box is taken whole or refused whole, once the blanks, tabs and line
+// breaks around it are dropped (a number copied from a spreadsheet cell
+// comes with a line break); what the program wrote stands.
 TEST(NumberKeyFilter, KeepsOutWhatTheKeysWouldRefuseHoweverItComes)
 {
     QLineEdit box;
@@ -110,16 +112,76 @@ TEST(NumberKeyFilter, KeepsOutWhatTheKeysWouldRefuseHoweverItComes)
              QApplication::sendEvent(&box, &drop);
          }},
     };
-    QString expected = box.text();
+    // Each text brought in at the end of the box's text, and what it adds
+    // there (nothing when it is refused).
+    const struct {
+        QString brought;
+        QString adds;
+    } texts[] = {
+        {u"5a"_s, {}},
+        {u"-"_s, {}},
+        {u"1\t2"_s, {}},
+        {u"2 5"_s, {}},
+        {u"1\r\n2\r\n"_s, {}},
+        {u" -1\n"_s, {}},
+        {u"5."_s, u"5."_s},
+        {u"7\n"_s, u"7"_s},
+        {u"7\r\n"_s, u"7"_s},
+        {u" 2.5"_s, u"2.5"_s},
+        {u"2.5 "_s, u"2.5"_s},
+        {u"\t8\t"_s, u"8"_s},
+        {u" \r\n"_s, {}},
+    };
     for (const Route& r : routes) {
-        for (const QString& refused : {u"5a"_s, u"-"_s, u"1\t"_s}) {
+        for (const auto& t : texts) {
             box.end(false);
-            r.bring(refused);
-            EXPECT_EQ(box.text(), expected) << r.name << " \"" << refused.toStdString() << "\"";
+            const QString before = box.text();
+            r.bring(t.brought);
+            EXPECT_EQ(box.text(), before + t.adds) << r.name << " \"" << t.brought.toStdString() << "\"";
         }
-        box.end(false);
-        r.bring(u"5."_s);
-        expected += u"5."_s;
-        EXPECT_EQ(box.text(), expected) << r.name;
+    }
+}
+
+// A text that replaces the box's selection is judged whole, even where it
+// begins as the selection did, and a text of blanks alone leaves the
+// selection as it was. A box that holds only so many characters cuts the
+// text to its room first: where it is then full, a number with a line break
+// after it (a copied cell) is taken, and blanks that may have taken the
+// room of its last digit, or stood before more characters, refuse it.
+TEST(NumberKeyFilter, JudgesATextThatReplacesTheSelectionOrFillsTheBoxWhole)
+{
+    const struct {
+        const char* what;
+        QString before; // selected whole when the text comes
+        int length;     // the characters the box holds
+        QString brought;
+        QString after;
+    } cases[] = {
+        {"over a selection", u"2"_s, 32767, u"2 5"_s, u"2"_s},
+        {"over a selection", u"2"_s, 32767, u"\t25\r\n"_s, u"25"_s},
+        {"over a selection", u"2"_s, 32767, u" \r\n"_s, u"2"_s},
+        {"in two characters", {}, 2, u"7\r\n"_s, u"7"_s},
+        {"in two characters", {}, 2, u"7\n"_s, u"7"_s},
+        {"in two characters", {}, 2, u"12\r\n"_s, u"12"_s},
+        {"in two characters", u"5"_s, 2, u"12 "_s, u"12"_s},
+        {"in two characters", {}, 2, u" 12"_s, {}},
+        {"in two characters", {}, 2, u" 7"_s, {}},
+        {"in two characters", {}, 2, u"7 0"_s, {}},
+        {"in two characters", {}, 2, u"7\t0"_s, {}},
+        {"in seven characters", {}, 7, u"\t2.5\r\n"_s, u"2.5"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " \"" + c.brought.toStdString() + "\"");
+        QLineEdit box;
+        zem::installNumberKeyFilter(&box, u"\b\r.");
+        box.setMaxLength(c.length);
+        box.setText(c.before);
+        box.show();
+        box.setFocus();
+        box.selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(c.brought);
+        QApplication::sendEvent(&box, &commit);
+        EXPECT_EQ(box.text(), c.after);
     }
 }

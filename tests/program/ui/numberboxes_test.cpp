@@ -2,13 +2,16 @@
 // however it comes: in every window of the program, a paste from a box's
 // context menu that holds a character the box's keys refuse leaves the box
 // as it was, without a word, and a paste of characters the keys type
-// arrives. Each box keeps its own characters, so one paste may be taken by
-// one box and refused by the next.
+// arrives. Blanks, tabs and line breaks around a pasted number are dropped
+// first, so a number copied from a spreadsheet cell pastes as the number.
+// Each box keeps its own characters, so one paste may be taken by one box
+// and refused by the next.
 
 #include "program_support.h"
 
 #include "linedata/mainwindow.h"
 #include "shared/records.h"
+#include "support/qtprint.h"
 #include "support/userinput.h"
 
 #include <QApplication>
@@ -81,6 +84,27 @@ protected:
             ASSERT_TRUE(pasteFromContextMenu(box));
             settle();
             EXPECT_EQ(box->text(), b.taken);
+            // The same number as a copied cell holds it, or with blanks
+            // around it, pasted into the emptied box. (A box that holds
+            // only so many characters cuts a paste to its room before it
+            // judges it, and blanks in a paste that fills it may have stood
+            // beside a digit that was cut: blanks are tried where the whole
+            // paste fits with room to spare; the full boxes are the
+            // filter's own test.)
+            for (const QString& form : {u"%1\n"_s, u"%1\r\n"_s, u" %1"_s, u"%1 "_s, u"\t%1\t"_s}) {
+                const QString cell = form.arg(b.taken);
+                const bool blanks = cell.contains(u' ') || cell.contains(u'\t');
+                if (blanks && cell.size() >= box->maxLength())
+                    continue;
+                SCOPED_TRACE("\"" + cell.toStdString() + "\"");
+                selectWholeText(box);
+                key(Qt::Key_Backspace);
+                ASSERT_EQ(box->text(), QString());
+                QApplication::clipboard()->setText(cell);
+                ASSERT_TRUE(pasteFromContextMenu(box));
+                settle();
+                EXPECT_EQ(box->text(), b.taken);
+            }
             // A paste is taken or refused without a message, even where a
             // refused key is answered with one.
             EXPECT_EQ(prompts->messages(), QStringList());
@@ -105,13 +129,13 @@ TEST_F(NumberBoxes, TheContextMenuPastesOnlyWhatTheKeysWouldType)
 
     // The tool windows of the main window.
     QWidget* sheet = opened(mainButton("CommandInf_form"), "Inf_form");
-    pastes(sheet, {{"Text5", {u"1a"_s, u"a"_s, u"-3"_s, u"3\n"_s}, u"12"_s}});
+    pastes(sheet, {{"Text5", {u"1a"_s, u"a"_s, u"-3"_s, u" 12"_s}, u"12"_s}});
     closeTool(sheet);
 
     QWidget* probit = opened(mainButton("CommandProbit"), "probit");
     pastes(probit, {{"Text1", {u"5%"_s, u"1E1"_s}, u"2,5"_s}, {"Text2", {u"-1"_s}, u"5.5"_s}});
     clickTab(child<QTabWidget>(probit, "Tab1"), 1);
-    pastes(probit, {{"Text3", {u"4E1"_s}, u"4,5"_s}, {"Text4", {u"50 "_s}, u"50"_s}});
+    pastes(probit, {{"Text3", {u"4E1"_s}, u"4,5"_s}, {"Text4", {u"5 0"_s}, u"50"_s}});
     closeTool(probit);
 
     // The Abbott boxes take a minus sign; the extrapolation boxes take no
