@@ -37,17 +37,12 @@ namespace {
 
 class DesktopUseKeyboard : public ProgramTest {
 protected:
-    // A saved line opened: an unchanged line.
-    void openSavedLine()
+    // The shown window of that name once it has the keyboard, for Qt and
+    // for the window system; nullptr when that does not come.
+    static QWidget* shownWithKeyboard(const QString& name)
     {
-        const QString copy = dir.filePath(u"Saved line.zem"_s);
-        ASSERT_TRUE(QFile::copy(comparisonFixture("LineA.zem"), copy));
-        prompts->push(Reply::file(copy));
-        click(mainButton("CommandOpen"));
-        ASSERT_EQ(main->windowTitle(), u"Zem Line, Saved line.zem"_s);
-        ASSERT_FALSE(shared().DataChanged);
-        activate(main);
-        prompts->clear();
+        QWidget* w = nullptr;
+        return QTest::qWaitFor([&] { return (w = shownWindow(name)) && hasKeyboard(w); }, 10000) ? w : nullptr;
     }
 
     // Waits until the window of `w` has the keyboard, for Qt and for the
@@ -66,7 +61,7 @@ protected:
 // line, and Enter presses Calculate again.
 TEST_F(DesktopUseKeyboard, TheMainWindowShownAgainHasTheKeyboardWhereTheUserLeftIt)
 {
-    openSavedLine();
+    openSavedLine(u"Saved line.zem"_s);
     auto* dose = child<QLineEdit>(main, "TextDose");
     auto* calculate = child<QPushButton>(main, "CommandCalc");
     auto* name = child<QLineEdit>(main, "TextName");
@@ -74,9 +69,8 @@ TEST_F(DesktopUseKeyboard, TheMainWindowShownAgainHasTheKeyboardWhereTheUserLeft
     clickOnTheScreen(dose);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dose; }, 5000)) << keyboardState();
     clickOnTheScreen(calculate);
-    QPointer<QWidget> results;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (results = shownWindow(u"OutPut"_s)) && hasKeyboard(results); }, 10000))
-        << keyboardState();
+    QPointer<QWidget> results = shownWithKeyboard(u"OutPut"_s);
+    ASSERT_NE(results, nullptr) << keyboardState();
 
     clickOnTheScreen(child<QToolButton>(results, "Command11"));
     ASSERT_TRUE(waitForKeyboard(main)) << keyboardState();
@@ -121,10 +115,8 @@ TEST_F(DesktopUseKeyboard, AfterAQuestionThatClosesItsDialogTheWindowUnderneathT
 {
     RealPrompts real;
     clickOnTheScreen(mainButton("CommandNew"));
-    QPointer<QWidget> options;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (options = shownWindow(u"FileOptions"_s)) && hasKeyboard(options); },
-                                10000))
-        << keyboardState();
+    QPointer<QWidget> options = shownWithKeyboard(u"FileOptions"_s);
+    ASSERT_NE(options, nullptr) << keyboardState();
     QString seen;
     RealPrompts::answerNextPromptOnTheKeyboard(u"Return"_s, &seen);
     pressOnTheKeyboard(u"Return"_s); // OK, with no unit
@@ -145,17 +137,15 @@ TEST_F(DesktopUseKeyboard, AfterAQuestionThatClosesItsDialogTheWindowUnderneathT
 // go there.
 TEST_F(DesktopUseKeyboard, AfterPrintingToAPdfFileTheResultsWindowTakesTheKeys)
 {
-    openSavedLine();
+    openSavedLine(u"Saved line.zem"_s);
     QPointer<QWidget> out = opened(child<QPushButton>(main, "CommandCalc"), "OutPut");
     ASSERT_NE(out, nullptr);
     setNoPrinterForTesting(true);
     const std::unique_ptr<void, void (*)(void*)> printerBack(this, [](void*) { setNoPrinterForTesting(false); });
     RealPrompts real;
     clickOnTheScreen(child<QToolButton>(out, "Command9"));
-    QPointer<QWidget> print;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (print = shownWindow(u"print1"_s)) && hasKeyboard(print); }, 10000))
-        << keyboardState();
+    QPointer<QWidget> print = shownWithKeyboard(u"print1"_s);
+    ASSERT_NE(print, nullptr) << keyboardState();
     const QString pdf = dir.filePath(u"results.pdf"_s);
     QString seen;
     RealPrompts::answerNextPromptOnTheKeyboard(u"Return"_s, &seen, pdf);
@@ -180,16 +170,14 @@ TEST_F(DesktopUseKeyboard, AfterPrintingToAPdfFileTheResultsWindowTakesTheKeys)
 // late request gives it to the window underneath while the user types.
 TEST_F(DesktopUseKeyboard, ADialogOpenedJustAfterAnotherClosedKeepsTheKeys)
 {
-    openSavedLine();
+    openSavedLine(u"Saved line.zem"_s);
     QPointer<QWidget> sheet = opened(mainButton("CommandInf_form"), "Inf_form");
     ASSERT_NE(sheet, nullptr);
     pressOnTheKeyboard(u"Escape"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return (!sheet || !sheet->isVisible()) && main->isEnabled(); }, 10000));
     clickOnTheScreen(mainButton("CommandChgangeOptions"));
-    QPointer<QWidget> options;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (options = shownWindow(u"ChangeOptions"_s)) && hasKeyboard(options); },
-                                10000))
-        << keyboardState();
+    QPointer<QWidget> options = shownWithKeyboard(u"ChangeOptions"_s);
+    ASSERT_NE(options, nullptr) << keyboardState();
     auto* unit = child<QLineEdit>(options, "Text5");
     const QString before = unit->text();
     clickOnTheScreen(unit);
@@ -270,7 +258,7 @@ TEST_F(DesktopUseKeyboard, AnotherProgramTakingTheActivationKeepsIt)
     OutsideWindow outside;
     ASSERT_FALSE(outside.id().isEmpty()) << "xmessage did not show its window";
     activate(main);
-    openSavedLine();
+    openSavedLine(u"Saved line.zem"_s);
     QPointer<QWidget> sheet = opened(mainButton("CommandInf_form"), "Inf_form");
     ASSERT_NE(sheet, nullptr);
     pressOnTheKeyboard(u"Escape"_s);
@@ -285,7 +273,7 @@ TEST_F(DesktopUseKeyboard, AnotherProgramTakingTheActivationKeepsIt)
 // screen), and the window the user must answer takes the activation.
 TEST_F(DesktopUseKeyboard, AWaitingWindowKeepsItsState)
 {
-    openSavedLine();
+    openSavedLine(u"Saved line.zem"_s);
     auto expectKept = [](QWidget* waiting, QWidget* answer, Qt::WindowStates state, const std::string& what) {
         for (const FrameState asked : {FrameState::Normal, FrameState::FullScreen, FrameState::Maximised}) {
             auto* requests = new FrameRequests(waiting);

@@ -36,12 +36,7 @@ protected:
     // line, whose closing would ask to save it.
     void openChangedLine()
     {
-        const QString copy = dir.filePath(u"Line to open.zem"_s);
-        ASSERT_TRUE(QFile::copy(comparisonFixture("LineA.zem"), copy));
-        prompts->push(Reply::file(copy));
-        click(mainButton("CommandOpen"));
-        ASSERT_EQ(main->windowTitle(), u"Zem Line, Line to open.zem"_s);
-        activate(main);
+        openSavedLine(u"Line to open.zem"_s);
         QLineEdit* name = child<QLineEdit>(main, "TextName");
         click(name);
         key(Qt::Key_End);

@@ -182,6 +182,18 @@ QWidget* ProgramTest::opened(QWidget* button, const char* window)
     return w;
 }
 
+void ProgramTest::openSavedLine(const QString& as, const char* fixture)
+{
+    const QString copy = dir.filePath(as);
+    ASSERT_TRUE(QFile::copy(comparisonFixture(fixture), copy));
+    prompts->push(Reply::file(copy));
+    click(mainButton("CommandOpen"));
+    ASSERT_EQ(main->windowTitle(), u"Zem Line, "_s + as);
+    ASSERT_FALSE(shared().DataChanged);
+    activate(main);
+    prompts->clear();
+}
+
 RtvoutWindow* ProgramTest::runComparison()
 {
     if (shared().DataChanged)

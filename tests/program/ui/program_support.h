@@ -96,6 +96,11 @@ protected:
     // (nullptr when no window of that name is shown).
     QWidget* opened(QWidget* button, const char* window);
 
+    // A copy of a saved line of tests/data/comparison (LineA.zem unless
+    // named), opened from the main window's Open button under the name
+    // `as`: an unchanged line, the main window active.
+    void openSavedLine(const QString& as, const char* fixture = "LineA.zem");
+
     // The comparison of three saved lines (copies of LineA, LineB and
     // LineC), run from the main window's button: the relative results
     // window shown and active. A line typed in is not saved.
