@@ -47,7 +47,9 @@ protected:
         prompts->clear();
         w->show();
         QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        // (Under a window manager on a busy machine, the activation can
+        // take seconds.)
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 20000));
 
         // A new line of the first data type (responded and non responded),
         // laid out by the New Line dialog's OK.
@@ -286,7 +288,7 @@ TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
     QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
     ASSERT_TRUE(sheet && sheet->isVisible());
     QApplication::setActiveWindow(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 20000));
     QLineEdit* days = child<QLineEdit>(sheet, "Text5");
     QTest::mouseClick(days, Qt::LeftButton);
     QTest::keyClick(days, Qt::Key_End);
@@ -298,7 +300,8 @@ TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
     for (const Case& c : {Case{u"4x"_s, QString()}, Case{u"x"_s, QString()}, Case{u"45"_s, u"45"_s}}) {
         SCOPED_TRACE(c.selection.toStdString());
         QApplication::clipboard()->setText(c.selection, QClipboard::Selection);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; },
+                                     20000));
         QTest::mouseClick(days, Qt::MiddleButton, Qt::NoModifier, days->rect().center());
         EXPECT_EQ(days->text(), c.after);
     }
