@@ -5,9 +5,10 @@
 #   scripts/desktop-session.sh [openbox|xfwm4] COMMAND [ARGS...]
 #
 # The command gets DISPLAY and QT_QPA_PLATFORM=xcb; its exit status is the
-# script's. The display number is chosen by the X server, so sessions can
-# run side by side. The tests use it to run the desktop-use tests, where
-# the window manager minimises, activates and places the windows.
+# script's. Each session takes a free display number of its own from a high
+# range, so sessions run side by side and leave the low numbers to X servers
+# started by hand. The tests use it to run the desktop-use tests, where the
+# window manager minimises, activates and places the windows.
 set -uo pipefail
 wm="${1:?window manager: openbox or xfwm4}"
 shift
@@ -28,22 +29,40 @@ finish() {
 }
 trap finish EXIT
 
+# A display number from 100-899, tried from a random start: the X server
+# takes /tmp/.X<n>-lock and stops at once when another server holds that
+# number, and the next number is tried.
 # -noreset: without it the server resets when its last client leaves, and a
 # poll below that connects and leaves while the window manager is still
 # connecting would drop the window manager with the reset.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xpid" 2>/dev/null || break
-  sleep 0.05
+display=""
+first=$((RANDOM % 800))
+for attempt in $(seq 0 99); do
+  n=$((100 + (first + attempt) % 800))
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
+  xpid=$!
+  # Up to a minute, also on a busy machine: ready once the lock is its own
+  # and it answers on the display.
+  deadline=$((SECONDS + 60))
+  while kill -0 "$xpid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xpid" ] \
+       && xprop -display ":$n" -root >/dev/null 2>&1; then
+      display=":$n"
+      break 2
+    fi
+    sleep 0.05
+  done
+  kill "$xpid" 2>/dev/null
+  wait "$xpid" 2>/dev/null
+  xpid=""
+  [ "$SECONDS" -ge "$deadline" ] && break
 done
-if [ ! -s "$work/display" ]; then
+if [ -z "$display" ]; then
   echo "Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY="$display"
 export QT_QPA_PLATFORM=xcb
 
 wm_running() {

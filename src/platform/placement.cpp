@@ -72,18 +72,29 @@ bool frameless(const QWidget* w)
         || type == Qt::ToolTip || type == Qt::Desktop;
 }
 
+// The frame the window manager has drawn around the window, as the window
+// system last told of it. (A widget's own frame geometry keeps the frame it
+// was told of at the window's last move or resize, and that can be a frame
+// the window manager was still putting together: its size with the client
+// area still in its top left corner.)
 QMargins drawnFrame(const QWidget* w)
 {
     // A window not on screen yet has no frame. (Asked before the window
     // manager has told of the frame, the window system would go on
     // reporting none.)
-    if (!w->windowHandle() || !w->windowHandle()->isExposed())
+    const QWindow* handle = w->windowHandle();
+    if (!handle || !handle->isExposed())
         return {};
-    const QRect frame = w->frameGeometry();
-    const QRect client = w->geometry();
-    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                     frame.bottom() - client.bottom());
+    const QMargins m = handle->frameMargins();
     return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
+}
+
+// Where the window's frame stands: its client area in the frame drawn
+// around it, or, for a window not on screen, the frame it last had.
+QRect frameRectOf(const QWidget* w)
+{
+    const QMargins frame = drawnFrame(w);
+    return frame.isNull() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
 }
 
 // The window's frame: the one it has, or, while the window manager has not
@@ -128,12 +139,14 @@ QWidget* keptAbove(const QWidget* window)
 void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame)
 {
     // A window's position is its frame's; but once its native window is
-    // made, a window not framed yet is moved by its client area, and the
-    // window manager puts the frame around it.
+    // made, the window is moved by its client area inside `frame`: a window
+    // not framed yet, around which the window manager then puts the frame,
+    // and a framed one, whose move Qt would reckon by the frame of its
+    // widget's last move (see drawnFrame()).
     // (Its geometry is set rather than its position: asking a window's
     // position asks for its frame, and asked before the window manager has
     // told of it, the window system would go on reporting none.)
-    if (window->testAttribute(Qt::WA_WState_Created) && drawnFrame(window).isNull())
+    if (window->testAttribute(Qt::WA_WState_Created))
         window->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window->size()));
     else
         window->move(at);
@@ -145,12 +158,10 @@ void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame)
 // placed again by it, before the user can have moved it.
 class PlaceAgainWhenFramed final : public QObject {
 public:
-    PlaceAgainWhenFramed(QWidget* window, const QRect& over, const QPoint& at, const QSize& outer)
+    PlaceAgainWhenFramed(QWidget* window, const QRect& over)
         : QObject(window)
         , m_window(window)
         , m_over(over)
-        , m_at(at)
-        , m_outer(outer)
     {
         window->installEventFilter(this);
     }
@@ -170,9 +181,9 @@ protected:
             const QMargins frame = drawnFrame(m_window);
             if (!frame.isNull() && m_window->isVisible()) {
                 m_window->removeEventFilter(this);
-                const QRect now = m_window->frameGeometry();
+                const QRect now = m_window->geometry().marginsAdded(frame);
                 const QPoint at = framePlace(now.size(), m_over, screenAreas());
-                if (now.size() != m_outer || now.topLeft() != m_at)
+                if (now.topLeft() != at)
                     moveFrameTo(m_window, at, frame);
                 deleteLater();
             }
@@ -183,8 +194,6 @@ protected:
 private:
     QWidget* m_window;
     QRect m_over;
-    QPoint m_at;
-    QSize m_outer;
 };
 
 void centreFrame(QWidget* window, const QSize& outer, const QRect& over, const QMargins& frame,
@@ -201,7 +210,7 @@ void centreFrame(QWidget* window, const QSize& outer, const QRect& over, const Q
             earlier->deleteLater();
         }
     if (placedByAGuess)
-        new PlaceAgainWhenFramed(window, over, at, outer);
+        new PlaceAgainWhenFramed(window, over);
 }
 
 // Centres the dialog over its owner when its native window is about to be
@@ -236,7 +245,7 @@ QRect freeAreaOf(const QWidget* owner)
     const QList<ScreenArea> screens = screenAreas();
     if (screens.isEmpty())
         return {};
-    const qsizetype i = owner ? screenOf(owner->window()->frameGeometry(), screens) : 0;
+    const qsizetype i = owner ? screenOf(frameRectOf(owner->window()), screens) : 0;
     return screens.at(std::max<qsizetype>(i, 0)).available;
 }
 
@@ -245,7 +254,7 @@ void centreOverOwner(QWidget* window, QWidget* owner)
     if (!window || !owner || !window->isWindow() || owner->window() == window)
         return;
     const QMargins frame = frameOf(window, owner);
-    centreFrame(window, outerSizeOf(window, frame), owner->window()->frameGeometry(), frame);
+    centreFrame(window, outerSizeOf(window, frame), frameRectOf(owner->window()), frame);
 }
 
 void centreOverOwnerWhenShown(QWidget* dialog, QWidget* owner)

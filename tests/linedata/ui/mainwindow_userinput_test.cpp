@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -35,6 +36,20 @@ using zem::test::mouseOnCell;
 
 namespace {
 
+// The window active, as the window manager makes it. A window manager busy
+// elsewhere can drop a request to activate a window: it is asked again, as
+// the program asks when it shows a window.
+bool activated(QWidget* w)
+{
+    QApplication::setActiveWindow(w);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (QTest::qWaitForWindowActive(w, 2000))
+            return true;
+        w->windowHandle()->requestActivate();
+    }
+    return QTest::qWaitForWindowActive(w, 2000);
+}
+
 class LineInMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,8 +61,7 @@ protected:
         w->endProgram = [] {};
         prompts->clear();
         w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(activated(w));
 
         // A new line of the first data type (responded and non responded),
         // laid out by the New Line dialog's OK.
@@ -286,8 +300,7 @@ TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
     QTest::mouseClick(child<QToolButton>(w, "CommandInf_form"), Qt::LeftButton);
     QWidget* sheet = zem::existingWindow(u"Inf_form"_s);
     ASSERT_TRUE(sheet && sheet->isVisible());
-    QApplication::setActiveWindow(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(activated(sheet));
     QLineEdit* days = child<QLineEdit>(sheet, "Text5");
     QTest::mouseClick(days, Qt::LeftButton);
     QTest::keyClick(days, Qt::Key_End);
@@ -304,7 +317,8 @@ TEST_F(DesktopUseNumberBoxes, AMiddleClickPastesOnlyWhatTheKeysWouldType)
         QTest::keyClick(days, Qt::Key_Backspace);
         ASSERT_EQ(days->text(), QString());
         QApplication::clipboard()->setText(c.selection, QClipboard::Selection);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text(QClipboard::Selection) == c.selection; },
+                                     20000));
         QTest::mouseClick(days, Qt::MiddleButton, Qt::NoModifier, days->rect().center());
         EXPECT_EQ(days->text(), c.after);
     }

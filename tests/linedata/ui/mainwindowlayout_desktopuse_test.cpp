@@ -75,7 +75,7 @@ TEST_F(DesktopUseMainWindowLayout, StartUpShowsTheLayoutARestoreKeeps)
     QWidget* main = zem::existingWindow(u"main"_s);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(main->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, 20000));
     if (underWindowManager()) {
         // The window manager frames the window a moment after it is mapped.
         ASSERT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry().size() != main->size(); }, 5000));

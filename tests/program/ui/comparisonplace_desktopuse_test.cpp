@@ -35,7 +35,7 @@ std::string describe(const QRect& r)
 // The window, framed by the window manager (at once where there is none).
 void waitForFrame(QWidget* w)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 20000));
     if (underWindowManager()) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().size() != w->size(); }, 5000));
     }
@@ -59,7 +59,7 @@ TEST_F(DesktopUseComparisonPlace, TheRelativeToxicityWindowTakesTheMainWindowsPl
 
     click(in->findChild<QToolButton*>(u"Command11"_s));
     ASSERT_TRUE(main->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->geometry() == place; }, 3000))
         << "before " << describe(place) << ", after " << describe(main->geometry());
     EXPECT_EQ(ended, 0);

@@ -750,15 +750,21 @@ TEST_F(DesktopUseTest, DialogsOpenCentredOverTheirOwner)
     // Only a window manager places a window: offscreen the check is the
     // program's own centring.
     const bool placedByTheProgramOnly = QGuiApplication::platformName() == u"offscreen"_s;
-    auto expectCentred = [](QWidget* dialog, QWidget* owner, const std::string& name) {
+    // A window's frame as the window system knows it (a widget's own frame
+    // geometry can keep a frame the window manager had not finished).
+    auto frameOf = [](const QWidget* w) {
+        return w->windowHandle() ? w->geometry().marginsAdded(w->windowHandle()->frameMargins())
+                                 : w->frameGeometry();
+    };
+    auto expectCentred = [&](QWidget* dialog, QWidget* owner, const std::string& name) {
         ASSERT_NE(dialog, nullptr) << name;
-        auto offset = [&] { return dialog->frameGeometry().center() - owner->frameGeometry().center(); };
+        auto offset = [&] { return frameOf(dialog).center() - frameOf(owner).center(); };
         // The frame comes with the window manager's first configure.
         (void)QTest::qWaitFor([&] { return offset().manhattanLength() <= 40; }, 3000);
-        EXPECT_LE(std::abs(offset().x()), 20) << name << " frame " << dialog->frameGeometry().x() << ","
-                                              << dialog->frameGeometry().y();
-        EXPECT_LE(std::abs(offset().y()), 20) << name << " frame " << dialog->frameGeometry().x() << ","
-                                              << dialog->frameGeometry().y();
+        EXPECT_LE(std::abs(offset().x()), 20) << name << " frame " << frameOf(dialog).x() << ","
+                                              << frameOf(dialog).y();
+        EXPECT_LE(std::abs(offset().y()), 20) << name << " frame " << frameOf(dialog).x() << ","
+                                              << frameOf(dialog).y();
     };
 
     newLine();

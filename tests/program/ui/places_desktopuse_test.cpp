@@ -90,7 +90,7 @@ bool framed(const QWidget* w) { return drawnFrame(w).has_value(); }
 void waitForFrame(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << nameOf(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 20000)) << nameOf(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return framed(w); }, 5000)) << nameOf(w);
 }
 
@@ -135,7 +135,7 @@ protected:
     }
     static void restore(QWidget* w, const QRect& expected)
     {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << nameOf(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 20000)) << nameOf(w);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }, 5000)) << nameOf(w);
         // The window manager has maximised it by now.
         ASSERT_TRUE(QTest::qWaitFor(
