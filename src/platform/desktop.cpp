@@ -254,6 +254,22 @@ QWidget* visibleOwner(QWidget* opener)
     return nullptr;
 }
 
+QWidget* programWindowOf(const QWindow* handle)
+{
+    if (!handle)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == handle)
+            return w;
+    return nullptr;
+}
+
+QWidget* keptAbove(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle ? programWindowOf(handle->transientParent()) : nullptr;
+}
+
 void keepAboveOwner(QWidget* dialog, QWidget* opener)
 {
     if (!dialog || !dialog->isWindow())

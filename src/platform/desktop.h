@@ -13,6 +13,7 @@ class QAbstractButton;
 class QApplication;
 class QObject;
 class QWidget;
+class QWindow;
 
 namespace zem {
 
@@ -43,6 +44,13 @@ QWidget* visibleOwner(QWidget* opener);
 // above their owner: owned windows are made with Qt::Dialog.) Call it
 // before each showing.
 void keepAboveOwner(QWidget* dialog, QWidget* opener);
+
+// The program's top-level window whose native window is `handle`, if any.
+QWidget* programWindowOf(const QWindow* handle);
+
+// The program's window that the top-level window `window` is kept above
+// (see keepAboveOwner), if any.
+QWidget* keptAbove(const QWidget* window);
 
 // While the user must answer another window first (a prompt, a tool window
 // that greys it), the window of `waiting` keeps its state and its place: a

@@ -1,5 +1,7 @@
 #include "keyboard.h"
 
+#include "desktop.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -83,30 +85,11 @@ bool windowSystemKeyboardIn(const QWidget* w)
 
 bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
-// The program's top-level window whose native window is `handle`.
-QWidget* widgetOf(const QWindow* handle)
-{
-    if (!handle)
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == handle)
-            return w;
-    return nullptr;
-}
-
-// The window a window belongs to: the one the window manager keeps it
-// above.
-QWidget* ownerOf(const QWidget* window)
-{
-    const QWindow* handle = window ? window->windowHandle() : nullptr;
-    return handle ? widgetOf(handle->transientParent()) : nullptr;
-}
-
 bool ownedBy(const QWidget* w, const QWidget* owner)
 {
     // The bound only guards against a loop.
     for (int depth = 0; depth < 16 && w; ++depth) {
-        w = ownerOf(w);
+        w = keptAbove(w);
         if (w == owner)
             return true;
     }
@@ -226,7 +209,7 @@ private:
         QWidget* w = m_from ? m_from->window() : nullptr;
         // Hidden by now: the window it belongs to is shown in its stead.
         for (int depth = 0; depth < 16 && w && !w->isVisible(); ++depth)
-            w = ownerOf(w);
+            w = keptAbove(w);
         w = answerWindowOf(w);
         if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || anotherProgramIsActive())
             return nullptr;
@@ -278,7 +261,7 @@ private:
         }
         if (now == m_target->windowHandle())
             return;
-        QWidget* chosen = widgetOf(now);
+        QWidget* chosen = programWindowOf(now);
         if (!chosen) {
             deleteLater();
             return;

@@ -123,19 +123,6 @@ QSize outerSizeOf(const QWidget* window, const QMargins& frame)
     return window->size().grownBy(frame);
 }
 
-// The window the program keeps `window` above, if any.
-QWidget* keptAbove(const QWidget* window)
-{
-    const QWindow* handle = window->windowHandle();
-    const QWindow* parent = handle ? handle->transientParent() : nullptr;
-    if (!parent)
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == parent)
-            return w;
-    return nullptr;
-}
-
 void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame)
 {
     // A window's position is its frame's; but once its native window is
