@@ -120,6 +120,23 @@ int firstColumnShift(const Grid& grid)
     return grid.columnViewportPosition(first) - fixedWidth;
 }
 
+QString windowSystemFocus()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return QStringLiteral("(no window system focus)");
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(reply);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() && w->internalWinId() == focus)
+            return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                + (w->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+    return QStringLiteral("window 0x%1").arg(focus, 0, 16);
+}
+
 bool windowSystemFocusIn(const QWidget* w)
 {
     if (!w)

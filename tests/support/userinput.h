@@ -57,6 +57,9 @@ int firstColumnShift(const Grid& grid);
 // closes in that moment leaves Qt's focus on a hidden window. True on
 // platforms without such a window system (offscreen).
 bool windowSystemFocusIn(const QWidget* w);
+// The window the window system has given the keyboard to, for messages:
+// the program's window of that object name, or another window's id.
+QString windowSystemFocus();
 
 // A right click on the middle of `w` as the window system delivers it (the
 // press opens the widget's context menu), then a click on the menu's Paste

@@ -98,7 +98,8 @@ std::string keyboardState()
     QWidget* active = QApplication::activeWindow();
     return "focus: " + nameOf(QApplication::focusWidget()) + ", active window: " + nameOf(active)
         + ", focus window: " + (focusWindow ? focusWindow->objectName().toStdString() : std::string("none"))
-        + (active && !windowSystemFocusIn(active) ? ", not the window system's focus" : "");
+        + (active && !windowSystemFocusIn(active) ? ", not the window system's focus" : "")
+        + ", window system's focus: " + windowSystemFocus().toStdString();
 }
 
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
