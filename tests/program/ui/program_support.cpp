@@ -64,12 +64,18 @@ bool hasKeyboard(QWidget* w)
 // older than the window manager's last focus change, and the X server then
 // drops the request (a user's clicks and keys keep that time current). A
 // change of the window's title brings Qt the server's current time back,
-// and the activation is asked again.
+// and the activation is asked again. A window manager that is still
+// settling the focus after a window went may take the keyboard away again
+// for a moment: the activation counts once it has held a little while.
 void activate(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
     w->activateWindow();
-    for (int attempt = 0; attempt < 10 && !QTest::qWaitFor([w] { return hasKeyboard(w); }, 500); ++attempt) {
+    const auto held = [w] {
+        return QTest::qWaitFor([w] { return hasKeyboard(w); }, 500)
+            && !QTest::qWaitFor([w] { return !hasKeyboard(w); }, 50);
+    };
+    for (int attempt = 0; attempt < 10 && !held(); ++attempt) {
         QWidget* top = w->window();
         const QString title = top->windowTitle();
         top->setWindowTitle(title + u' ');
