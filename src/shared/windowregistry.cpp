@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 #include "platform/placement.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -124,6 +125,8 @@ protected:
                 returnActivationTo(lockHolder(opener));
             return false;
         }
+        if (watched == m_tool && event->type() == QEvent::WindowStateChange && m_tool->isMinimized())
+            m_toolMinimised.start();
         // The newest lock on the window answers for it.
         if (watched != m_locked || newest(m_lockedKey, false) != this)
             return false;
@@ -158,15 +161,27 @@ private:
         QWidget* holder = lockHolder(m_locked);
         if (!holder || holder == m_locked || !holder->isVisible())
             return;
-        if (holder->isMinimized())
+        if (holder->isMinimized()) {
+            // A window manager activates the greyed window by itself when
+            // the tool window has just been minimised: that is no request
+            // of the user's to have the tool window back.
+            if (when == OnlyWhileActive && holder == m_tool && m_toolMinimised.isValid()
+                && m_toolMinimised.elapsed() < kJustMinimised)
+                return;
             holder->showNormal();
+        }
         holder->raise();
         returnActivationTo(holder);
     }
 
+    // How long after the tool window's minimise the activation of the
+    // greyed window counts as the window manager's own.
+    static constexpr int kJustMinimised = 1000;
+
     QPointer<QWidget> m_tool;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_locked;
+    QElapsedTimer m_toolMinimised;
     // The locked window's address, which keys the table also once the
     // window is gone.
     const QWidget* const m_lockedKey;
