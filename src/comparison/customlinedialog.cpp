@@ -1,6 +1,5 @@
 #include "comparison/customlinedialog.h"
 #include "platform/desktop.h"
-#include "platform/placement.h"
 
 #include "comparison/linelook.h"
 #include "comparison/palette.h"

@@ -6,7 +6,6 @@
 #include "platform/grid.h"
 #include "platform/prompts.h"
 #include "platform/controls.h"
-#include "platform/placement.h"
 #include "platform/twips.h"
 #include "shared/commandchannel.h"
 #include "shared/records.h"

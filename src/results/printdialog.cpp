@@ -1,6 +1,5 @@
 #include "results/printdialog.h"
 #include "platform/desktop.h"
-#include "platform/placement.h"
 
 #include "platform/numbertext.h"
 #include "platform/keyfilter.h"

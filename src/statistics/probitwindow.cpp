@@ -5,7 +5,6 @@
 
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
-#include "platform/placement.h"
 #include "platform/twips.h"
 #include "shared/windowregistry.h"
 #include "statistics/probittables.h"

@@ -4,7 +4,6 @@
 #include "tools/abbotwindow.h"
 #include "tools/predicwindow.h"
 
-#include "platform/placement.h"
 
 #include <QWidget>
 
