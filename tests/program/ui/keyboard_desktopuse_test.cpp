@@ -45,6 +45,19 @@ protected:
         return QTest::qWaitFor([&] { return (w = shownWindow(name)) && hasKeyboard(w); }, 10000) ? w : nullptr;
     }
 
+    // A click where `box` is drawn, the caret taken to its end when asked,
+    // and `typed` on the display's keyboard: the box then reads `expected`.
+    static void expectTypedInto(QLineEdit* box, const QString& typed, const QString& expected, bool toTheEnd = false)
+    {
+        ASSERT_NE(box, nullptr);
+        clickOnTheScreen(box);
+        if (toTheEnd)
+            pressOnTheKeyboard(u"End"_s);
+        typeOnTheKeyboard(typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == expected; }, 5000))
+            << "the box reads \"" << box->text().toStdString() << "\" (" << keyboardState() << ")";
+    }
+
     // Waits until the window of `w` has the keyboard, for Qt and for the
     // window system.
     static bool waitForKeyboard(QWidget* w, int ms = 10000)
@@ -124,11 +137,7 @@ TEST_F(DesktopUseKeyboard, AfterAQuestionThatClosesItsDialogTheWindowUnderneathT
     EXPECT_TRUE(seen.contains(u"You didn't set the Dose unit"_s)) << seen.toStdString();
     ASSERT_TRUE(waitForKeyboard(main)) << keyboardState();
 
-    auto* dose = child<QLineEdit>(main, "TextDose");
-    clickOnTheScreen(dose);
-    typeOnTheKeyboard(u"257"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dose->text() == u"257"_s; }, 5000))
-        << "the dose box holds \"" << dose->text().toStdString() << "\" (" << keyboardState() << ")";
+    expectTypedInto(child<QLineEdit>(main, "TextDose"), u"257"_s, u"257"_s);
 }
 
 // Printed without a printer: the name of the PDF file typed into the real
@@ -159,11 +168,7 @@ TEST_F(DesktopUseKeyboard, AfterPrintingToAPdfFileTheResultsWindowTakesTheKeys)
     for (const char* name : {"Text3", "Text2"})
         if (auto* b = out->findChild<QLineEdit*>(QString::fromLatin1(name)); b && b->isVisible())
             box = b;
-    ASSERT_NE(box, nullptr);
-    clickOnTheScreen(box);
-    typeOnTheKeyboard(u"50"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == u"50"_s; }, 5000))
-        << "the box holds \"" << box->text().toStdString() << "\" (" << keyboardState() << ")";
+    expectTypedInto(box, u"50"_s, u"50"_s);
 }
 
 // A tool window opened just after another closed keeps the keyboard: no
@@ -179,12 +184,7 @@ TEST_F(DesktopUseKeyboard, ADialogOpenedJustAfterAnotherClosedKeepsTheKeys)
     QPointer<QWidget> options = shownWithKeyboard(u"ChangeOptions"_s);
     ASSERT_NE(options, nullptr) << keyboardState();
     auto* unit = child<QLineEdit>(options, "Text5");
-    const QString before = unit->text();
-    clickOnTheScreen(unit);
-    pressOnTheKeyboard(u"End"_s);
-    typeOnTheKeyboard(u"ugugug"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit->text() == before + u"ugugug"_s; }, 5000))
-        << "the unit reads \"" << unit->text().toStdString() << "\" (" << keyboardState() << ")";
+    expectTypedInto(unit, u"ugugug"_s, unit->text() + u"ugugug"_s, true);
     EXPECT_TRUE(hasKeyboard(options)) << keyboardState();
 }
 
