@@ -356,7 +356,7 @@ void RtvinWindow::finishRun(RtvoutWindow* out, int lineCount, const QStringList&
 
     showProgress(false);
     setEnabled(true);
-    ShowInPlaceOf(*this, *out);
+    showInPlaceOf(*this, *out);
 
     if (unitsDiffer)
         showMessage(out, u"units in your files are not similar, that may mean illogic comparison"_s);

@@ -734,9 +734,9 @@ void RtvinWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = WindowFrame(*this);
-    double w = pixelsToTwips(OuterSize(*this).width());
-    double h = pixelsToTwips(OuterSize(*this).height());
+    const QSize frameExtra = windowFrame(*this);
+    double w = pixelsToTwips(outerSize(*this).width());
+    double h = pixelsToTwips(outerSize(*this).height());
     bool raised = false;
     if (h <= s.MinFormHeight) {
         h = s.MinFormHeight;
@@ -746,7 +746,7 @@ void RtvinWindow::Form_Resize()
         w = s.MinFormWidth;
         raised = true;
     }
-    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
+    setLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(w, h) - frameExtra;
         if (want != size())
@@ -773,7 +773,7 @@ void RtvinWindow::closeEvent(QCloseEvent* event)
     if (back) {
         // Back to an emptied main window in this window's place.
         if (QWidget* main = existingWindow(u"main"_s)) {
-            ShowInPlaceOf(*this, *main);
+            showInPlaceOf(*this, *main);
             commandChannel(u"MainCommand"_s).send(u"1"_s);
         }
         CalcRegisters& r = shared().calcRegisters;

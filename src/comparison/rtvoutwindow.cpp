@@ -304,11 +304,11 @@ void RtvoutWindow::Form_Resize()
         return;
     m_arranging = true;
     const AppSettings& s = shared().appSettings;
-    const QSize frameExtra = WindowFrame(*this);
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
-                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
+    const QSize frameExtra = windowFrame(*this);
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(outerSize(*this).width()),
+                                               pixelsToTwips(outerSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
-    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
+    setLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())
@@ -321,8 +321,8 @@ void RtvoutWindow::Form_Resize()
 void RtvoutWindow::applyLayout(bool redraw)
 {
     const AppSettings& s = shared().appSettings;
-    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(OuterSize(*this).width()),
-                                               pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
+    const RtvoutLayout l = arrangeRtvoutLayout(pixelsToTwips(outerSize(*this).width()),
+                                               pixelsToTwips(outerSize(*this).height()), s.MinFormWidth,
                                                s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
     place(m_tab1, l.Tab1);
@@ -440,7 +440,7 @@ void RtvoutWindow::closeEvent(QCloseEvent* event)
             HandOverGeometry(*this, *rtvin);
             centreOnScreen(rtvin, rtvin);
         }
-        ShowInstead(*this, *rtvin);
+        showInstead(*this, *rtvin);
     }
     unload();
 }

@@ -131,7 +131,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowIcon(buttonIcon(ButtonPicture::Probit));
     // The place the window returns to from maximised, also after another
     // window stood in its place.
-    KeepNormalPlace(*this);
+    keepNormalPlace(*this);
     QFont small = font();
     small.setPointSizeF(8.25);
     setFont(small);
@@ -370,7 +370,7 @@ void MainWindow::TextMsg_Change(const QString& text)
 
 // --- Layout ------------------------------------------------------------------
 
-QSize MainWindow::frameExtra() const { return WindowFrame(*this); }
+QSize MainWindow::frameExtra() const { return windowFrame(*this); }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
@@ -411,7 +411,7 @@ void MainWindow::keepOuterSizeWithItsFrame()
         return;
     if (change == FrameWatch::Came && !isMaximized() && !isFullScreen()) {
         const AppSettings& settings = shared().appSettings;
-        SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
+        setLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
         resize(size() - m_frameWatch.frame()); // lays the window out again
     }
     ArrangeMainControls();
@@ -423,7 +423,7 @@ void MainWindow::ArrangeMainControls()
         return;
     const AppSettings& settings = shared().appSettings;
     const QSize extra = frameExtra();
-    SetLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
+    setLeastOuterSize(*this, twipsSize(settings.MinFormWidth, settings.MinFormHeight));
 
     // Outer size in twips; a dimension at or below its minimum is set to it.
     double h = pixelsToTwips(height() + extra.height());

@@ -148,7 +148,7 @@ void MainWindow::CommandCalc_Click()
     Grid2->show();
     setEnabled(true);
     if (results)
-        ShowInPlaceOf(*this, *results);
+        showInPlaceOf(*this, *results);
 }
 
 void MainWindow::CalculateLineSilently()

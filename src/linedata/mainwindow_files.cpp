@@ -130,7 +130,7 @@ void MainWindow::CommandRelative_Click()
         return;
     // The relative toxicity window takes this window's place and at once
     // asks for the files to compare; the current line stays here, hidden.
-    ShowInPlaceOf(*this, *rtvin);
+    showInPlaceOf(*this, *rtvin);
     commandChannel(u"RtvinCommand"_s).send(u"2"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include "keyboard.h"
+#include "waiting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,10 +9,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 namespace zem {
 
@@ -163,50 +162,6 @@ private:
     QPointer<QAbstractButton> m_cancel;
 };
 
-class StateKeeper final : public QObject {
-public:
-    StateKeeper(QWidget* waiting, std::function<QWidget*()> answerFirst)
-        : m_waiting(waiting->window())
-        , m_answerFirst(std::move(answerFirst))
-    {
-        m_waiting->installEventFilter(this);
-    }
-    ~StateKeeper() override
-    {
-        if (m_waiting)
-            m_waiting->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_waiting || event->type() != QEvent::WindowStateChange || !event->spontaneous())
-            return false;
-        static constexpr Qt::WindowStates kKept = Qt::WindowMaximized | Qt::WindowFullScreen;
-        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState() & kKept;
-        if ((m_waiting->windowState() & kKept) == before || (m_waiting->windowState() & Qt::WindowMinimized))
-            return false;
-        // Undone once the window system has finished telling of it.
-        QTimer::singleShot(0, this, [this, before] {
-            if (!m_waiting)
-                return;
-            const Qt::WindowStates now = m_waiting->windowState();
-            if ((now & kKept) != before && !(now & Qt::WindowMinimized))
-                m_waiting->setWindowState((now & ~(kKept | Qt::WindowActive)) | before);
-            QWidget* answer = m_answerFirst ? m_answerFirst() : nullptr;
-            if (answer && answer->window() != m_waiting && answer->isVisible()) {
-                answer->window()->raise();
-                returnActivationTo(answer);
-            }
-        });
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_waiting;
-    std::function<QWidget*()> m_answerFirst;
-};
-
 bool isProgramWindow(const QWidget* w)
 {
     return w && w->isWindow() && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Popup
@@ -237,6 +192,7 @@ void applyDesktopConventions(QApplication& app)
         app.installEventFilter(keys);
     }
     startKeyboardMemory();
+    startWaitingWindows();
 }
 
 QWidget* visibleOwner(QWidget* opener)
@@ -281,13 +237,6 @@ void keepAboveOwner(QWidget* dialog, QWidget* opener)
     dialog->winId();
     if (dialog->windowHandle() && owner->windowHandle())
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
-}
-
-std::unique_ptr<QObject> keepStateWhileWaiting(QWidget* waiting, std::function<QWidget*()> answerFirst)
-{
-    if (!waiting)
-        return nullptr;
-    return std::make_unique<StateKeeper>(waiting, std::move(answerFirst));
 }
 
 void installDialogKeys(QWidget* dialog, QAbstractButton* defaultButton, QAbstractButton* cancelButton)

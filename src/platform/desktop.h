@@ -6,9 +6,6 @@
 
 #include <QFont>
 
-#include <functional>
-#include <memory>
-
 class QAbstractButton;
 class QApplication;
 class QObject;
@@ -30,7 +27,9 @@ inline constexpr double kDialogFontPoints = 8.25;
 // focused command button (push button or tool button) is pressed by Enter
 // as well as by Space, in every window. A button, check box or option
 // button that has the focus always shows it, however the focus came there.
-// Every window remembers where its keyboard was (platform/keyboard.h).
+// Every window remembers where its keyboard was (platform/keyboard.h), and
+// a window that waits on another passes what reaches it to that one
+// (platform/waiting.h).
 void applyDesktopConventions(QApplication& app);
 
 // The shown window a dialog asked for by `opener` belongs to: the opener's
@@ -51,14 +50,6 @@ QWidget* programWindowOf(const QWindow* handle);
 // The program's window that the top-level window `window` is kept above
 // (see keepAboveOwner), if any.
 QWidget* keptAbove(const QWidget* window);
-
-// While the user must answer another window first (a prompt, a tool window
-// that greys it), the window of `waiting` keeps its state and its place: a
-// maximise, an un-maximise or a full screen asked from its frame is undone
-// and the window returned by `answerFirst` takes the activation. (A
-// minimise passes: the window manager minimises the window with the ones
-// that stand over it.) It lasts as long as the returned object.
-std::unique_ptr<QObject> keepStateWhileWaiting(QWidget* waiting, std::function<QWidget*()> answerFirst);
 
 // The keys of a dialog: Enter presses `defaultButton` (drawn as the
 // default) unless the focused control uses Enter itself (a focused button,

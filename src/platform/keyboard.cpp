@@ -1,6 +1,8 @@
 #include "keyboard.h"
 
 #include "desktop.h"
+#include "waiting.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,78 +12,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 namespace zem {
 
 namespace {
-
-AnswerWindowLookup& answerLookup()
-{
-    static AnswerWindowLookup lookup = nullptr;
-    return lookup;
-}
-
-QWidget* answerWindowOf(QWidget* w)
-{
-    if (!w)
-        return nullptr;
-    QWidget* answer = answerLookup() ? answerLookup()(w) : nullptr;
-    return answer ? answer->window() : w->window();
-}
-
-// Whether the window manager counts a window of another program as the
-// active one (the root window's _NET_ACTIVE_WINDOW names a window that
-// this program did not make). False without such a window manager, or while
-// it counts no window as active.
-bool anotherProgramIsActive()
-{
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    static const xcb_atom_t activeAtom = [connection] {
-        const char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }();
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
-    if (activeAtom == XCB_ATOM_NONE || !screen.rem)
-        return false;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, screen.data->root, activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t active = xcb_window_t(XCB_WINDOW_NONE);
-    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4)
-        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    std::free(reply);
-    if (active == XCB_WINDOW_NONE)
-        return false;
-    // A window the program made (one just closed among them) has an
-    // identifier from the program's own range of the X server's.
-    return (active & ~setup->resource_id_mask) != setup->resource_id_base;
-}
-
-// Whether the X server has given the keyboard to the window `w` is in;
-// true without an X server.
-bool windowSystemKeyboardIn(const QWidget* w)
-{
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return true;
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const bool there = reply && w && reply->focus == w->window()->internalWinId();
-    std::free(reply);
-    return there;
-}
 
 bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
@@ -139,7 +73,7 @@ protected:
         if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
-                returnActivationTo(w);
+                returnActivationTo(w, Return::AfterClose);
         }
         return false;
     }
@@ -164,23 +98,38 @@ bool canHaveKeyboard(const QWidget* control, const QWidget* top)
         && control->isVisibleTo(top) && control->isEnabledTo(top);
 }
 
+int& leftAlone()
+{
+    static int held = 0;
+    return held;
+}
+
 // One return of the activation: asked when the handler that asked for it
 // has finished, then answering the window manager's own choice for a
 // moment, as it may make that choice after the program's request (when it
 // sees a window go).
 class ActivationReturn final : public QObject {
 public:
-    explicit ActivationReturn(QWidget* window)
+    ActivationReturn(QWidget* window, Return why)
         : QObject(qApp)
         , m_from(window)
+        , m_why(why)
     {
+        m_made.start();
         // Only the newest return stands: an earlier one asks nothing more.
+        // One that replaces a close's return not yet asked (the handler that
+        // closed a window asks for a return of its own) is that close's.
         static QPointer<ActivationReturn> newest;
-        if (newest)
+        if (newest) {
+            if (newest->m_why == Return::AfterClose && !newest->m_target) {
+                m_why = Return::AfterClose;
+                m_made = newest->m_made;
+            }
             newest->deleteLater();
+        }
         newest = this;
         QTimer::singleShot(0, this, [this] {
-            m_target = target();
+            m_target = target(m_why == Return::AfterClose && m_made.elapsed() < kOverruled);
             if (!m_target) {
                 deleteLater();
                 return;
@@ -202,16 +151,22 @@ private:
     // When the window system is asked whether it has done it.
     static constexpr int kFirstLook = 150;
     static constexpr int kSecondLook = 600;
+    // How long after a close another program's activation counts as the
+    // window manager's choice as the closed window went: longer than the
+    // program takes to finish the handler that closed it, shorter than a
+    // user takes to see the window go and move to another program.
+    static constexpr int kOverruled = 1000;
 
-    // The window to activate, or none.
-    QWidget* target() const
+    // The window to activate, or none. `overruling`: another program's
+    // activation is the window manager's choice as a window went.
+    QWidget* target(bool overruling = false) const
     {
         QWidget* w = m_from ? m_from->window() : nullptr;
         // Hidden by now: the window it belongs to is shown in its stead.
         for (int depth = 0; depth < 16 && w && !w->isVisible(); ++depth)
             w = keptAbove(w);
-        w = answerWindowOf(w);
-        if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || anotherProgramIsActive())
+        w = answerWindow(w);
+        if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || (!overruling && anotherProgramIsActive()))
             return nullptr;
         return w;
     }
@@ -220,12 +175,12 @@ private:
     {
         ++m_asked;
         restoreKeyboard(m_target);
-        // Asked of the window system itself: QWidget::activateWindow()
-        // asks nothing when Qt already counts the window as active, which
-        // under X it does as soon as it has asked, whatever the window
-        // manager did since.
-        if (QWindow* handle = m_target->windowHandle())
-            handle->requestActivate();
+        // Asked of the window system itself (QWidget::activateWindow() asks
+        // nothing when Qt already counts the window as active, whatever the
+        // window manager did since), as the user's request: the return
+        // follows the user's own action, which the window manager's
+        // focus-stealing rules must not hold back.
+        activateForTheUser(m_target);
     }
 
     // A window manager may refuse a request it gets before it has made its
@@ -266,7 +221,7 @@ private:
             deleteLater();
             return;
         }
-        const bool cannotTakeIt = !shownWindow(chosen) || (!chosen->isEnabled() && answerWindowOf(chosen) == chosen);
+        const bool cannotTakeIt = !shownWindow(chosen) || (!chosen->isEnabled() && answerWindow(chosen) == chosen);
         if (!cannotTakeIt) {
             // A greyed window hands the activation on by itself; anything
             // else is the user's choice.
@@ -282,7 +237,9 @@ private:
     }
 
     QPointer<QWidget> m_from;
+    Return m_why;
     QPointer<QWidget> m_target;
+    QElapsedTimer m_made;
     QElapsedTimer m_settling;
     int m_asked = 0;
 };
@@ -316,12 +273,14 @@ void restoreKeyboard(QWidget* window)
         control->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void setAnswerWindowLookup(AnswerWindowLookup lookup) { answerLookup() = lookup; }
-
-void returnActivationTo(QWidget* window)
+void returnActivationTo(QWidget* window, Return why)
 {
-    if (window && qApp)
-        new ActivationReturn(window);
+    if (window && qApp && !leftAlone())
+        new ActivationReturn(window, why);
 }
+
+ActivationLeftAlone::ActivationLeftAlone() { ++leftAlone(); }
+
+ActivationLeftAlone::~ActivationLeftAlone() { --leftAlone(); }
 
 } // namespace zem

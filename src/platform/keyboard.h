@@ -15,8 +15,9 @@
 // has finished (so a window that its handler hides is never asked), and
 // again only in answer to the window manager's own choice, when that falls
 // on a window of the program that cannot take the keyboard. It is never
-// taken back from another program. A window the program hides never keeps
-// the keyboard: it goes to the window that is shown in its stead.
+// taken back from another program the user went to. A window the program
+// hides never keeps the keyboard: it goes to the window that is shown in
+// its stead.
 
 class QWidget;
 
@@ -35,18 +36,30 @@ QWidget* keyboardControl(QWidget* window);
 // active now (it then has the keyboard as the window is activated).
 void restoreKeyboard(QWidget* window);
 
-// The window the user must answer before the window of `w` (the tool window
-// that greys it), `w`'s own window when none. The window registry sets it;
-// without it, every window answers for itself.
-using AnswerWindowLookup = QWidget* (*)(QWidget* w);
-void setAnswerWindowLookup(AnswerWindowLookup lookup);
-
 // Gives the activation, and with it the keyboard, back to the window of
 // `window` once the handler running now has finished: to the window shown
 // in its stead when it has been hidden by then (the window it belongs to),
-// or to the window it waits on when it is greyed; to none when a modal
+// or to the window it waits on (platform/waiting.h); to none when a modal
 // dialog or a newer window of the program stands over it, or it is
 // minimised. Its remembered control has the keyboard in it.
-void returnActivationTo(QWidget* window);
+//
+// AfterClose: the program has closed (hidden) a window that had the
+// activation, and the window underneath is to take it. The window manager
+// gives it to a window of its own choice as the closed window goes, another
+// program's too: that choice, made just before the return, is overruled.
+// Otherwise the activation is never taken from another program.
+enum class Return { AfterHandler, AfterClose };
+void returnActivationTo(QWidget* window, Return why = Return::AfterHandler);
+
+// While it lives, the program gives no window the activation, nor back: a
+// window shown or hidden meanwhile leaves it where it is (with another
+// program, say).
+class ActivationLeftAlone {
+public:
+    ActivationLeftAlone();
+    ~ActivationLeftAlone();
+    ActivationLeftAlone(const ActivationLeftAlone&) = delete;
+    ActivationLeftAlone& operator=(const ActivationLeftAlone&) = delete;
+};
 
 } // namespace zem

@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "keyboard.h"
 #include "placement.h"
+#include "waiting.h"
 #include "windowframe.h"
 
 #include <QApplication>
@@ -101,11 +102,12 @@ private:
     QPointer<QWidget> m_owner;
 };
 
-// The window that waits on a prompt keeps its state and place; a request
-// from its frame activates the prompt.
+// The window that asked waits on the prompt (platform/waiting.h): a click,
+// a key or the activation reaching it goes to the prompt, and it keeps its
+// state and place.
 std::unique_ptr<QObject> waitsOn(QWidget* owner, QWidget* prompt)
 {
-    return keepStateWhileWaiting(owner, [p = QPointer<QWidget>(prompt)]() -> QWidget* { return p; });
+    return waitOn(owner, [p = QPointer<QWidget>(prompt)]() -> QWidget* { return p; });
 }
 
 // Every dialog is window-modal: it holds up the window that asked, while

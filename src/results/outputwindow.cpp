@@ -458,11 +458,11 @@ void OutPutWindow::ArrangeResultsWindow()
     // The rules work on the outer size; the frame is what the window manager
     // adds around the client area (before it has framed the window, the
     // frame of the window this one took the place of).
-    const QSize frameExtra = WindowFrame(*this);
-    const double outerW = pixelsToTwips(OuterSize(*this).width());
-    const double outerH = pixelsToTwips(OuterSize(*this).height());
+    const QSize frameExtra = windowFrame(*this);
+    const double outerW = pixelsToTwips(outerSize(*this).width());
+    const double outerH = pixelsToTwips(outerSize(*this).height());
     const ResultsLayout l = arrangeResultsLayout(outerW, outerH, s.MinFormWidth, s.MinFormHeight);
-    SetLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
+    setLeastOuterSize(*this, twipsSize(s.MinFormWidth, s.MinFormHeight));
     if (l.raised && !isMaximized() && !isFullScreen()) {
         const QSize want = twipsSize(l.windowWidth, l.windowHeight) - frameExtra;
         if (want != size())
@@ -475,8 +475,8 @@ void OutPutWindow::ArrangeResultsWindow()
 void OutPutWindow::applyLayout()
 {
     const AppSettings& s = shared().appSettings;
-    const ResultsLayout l = arrangeResultsLayout(pixelsToTwips(OuterSize(*this).width()),
-                                                 pixelsToTwips(OuterSize(*this).height()), s.MinFormWidth,
+    const ResultsLayout l = arrangeResultsLayout(pixelsToTwips(outerSize(*this).width()),
+                                                 pixelsToTwips(outerSize(*this).height()), s.MinFormWidth,
                                                  s.MinFormHeight);
     m_tab1->setUpdatesEnabled(false);
     place(m_tab1, l.Tab1);
@@ -569,7 +569,7 @@ void OutPutWindow::Tab1_Click(int index)
 void OutPutWindow::showInPlaceOfMainWindow()
 {
     if (QWidget* main = existingWindow(u"main"_s))
-        ShowInPlaceOf(*main, *this);
+        showInPlaceOf(*main, *this);
     else
         show();
 }
@@ -605,7 +605,7 @@ void OutPutWindow::closeEvent(QCloseEvent* event)
     }
     m_backRequested = 0;
     if (main)
-        ShowInPlaceOf(*this, *main);
+        showInPlaceOf(*this, *main);
     event->accept();
     unload();
 }

@@ -8,7 +8,7 @@
 // command channel: the fit fills Grid1, Grid22 and Text8 (objectNames as
 // below), calls clearFitMarks() first (an invokable slot), sends "1", "2",
 // "5" and then shows the window in the main window's place
-// (showInPlaceOfMainWindow(), or zem::ShowInPlaceOf from shared/handover.h).
+// (showInPlaceOfMainWindow(), or zem::showInPlaceOf from shared/handover.h).
 
 #include <QSizeF>
 #include <QStringList>

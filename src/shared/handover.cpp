@@ -1,6 +1,7 @@
 #include "handover.h"
 
 #include "platform/keyboard.h"
+#include "platform/windowsystem.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -143,9 +144,9 @@ private:
 
 } // namespace
 
-void KeepNormalPlace(QWidget& window) { NormalPlace::of(window); }
+void keepNormalPlace(QWidget& window) { NormalPlace::of(window); }
 
-QSize WindowFrame(const QWidget& window)
+QSize windowFrame(const QWidget& window)
 {
     QSize frame = drawnFrame(window);
     if (frame.isNull())
@@ -158,11 +159,11 @@ QSize WindowFrame(const QWidget& window)
     return frame;
 }
 
-QSize OuterSize(const QWidget& window) { return window.size() + WindowFrame(window); }
+QSize outerSize(const QWidget& window) { return window.size() + windowFrame(window); }
 
-void SetLeastOuterSize(QWidget& window, const QSize& leastOuter)
+void setLeastOuterSize(QWidget& window, const QSize& leastOuter)
 {
-    const QSize frame = WindowFrame(window).expandedTo(window.property(kThickestFrame).toSize());
+    const QSize frame = windowFrame(window).expandedTo(window.property(kThickestFrame).toSize());
     window.setProperty(kThickestFrame, frame);
     if (window.isMaximized() || window.isFullScreen())
         return;
@@ -175,11 +176,11 @@ void HandOverGeometry(const QWidget& from, QWidget& to)
     // keeps, an outer size less its frame, follows that frame.
     // A maximised window may have a thinner frame: the frame handed over is
     // the thickest `from` has had, the one a restored window has.
-    const QSize frameBefore = WindowFrame(to);
-    const QSize handed = WindowFrame(from).expandedTo(from.property(kThickestFrame).toSize());
+    const QSize frameBefore = windowFrame(to);
+    const QSize handed = windowFrame(from).expandedTo(from.property(kThickestFrame).toSize());
     to.setProperty(kHandedFrame, handed);
     to.setProperty(kThickestFrame, handed.expandedTo(to.property(kThickestFrame).toSize()));
-    const QSize frameGrown = WindowFrame(to) - frameBefore;
+    const QSize frameGrown = windowFrame(to) - frameBefore;
     if (!frameGrown.isNull())
         to.setMinimumSize((to.minimumSize() - frameGrown).expandedTo(QSize(0, 0)));
     NormalPlace& toPlace = NormalPlace::of(to);
@@ -208,17 +209,30 @@ void HandOverGeometry(const QWidget& from, QWidget& to)
     toPlace.handed(from.geometry());
 }
 
-void ShowInPlaceOf(QWidget& from, QWidget& to)
+void showInPlaceOf(QWidget& from, QWidget& to)
 {
     HandOverGeometry(from, to);
-    ShowInstead(from, to);
+    showInstead(from, to);
 }
 
-void ShowInstead(QWidget& from, QWidget& to)
+void showInstead(QWidget& from, QWidget& to)
 {
     restoreKeyboard(&to);
+    // Asked before `from` goes: as it goes, the window manager may give the
+    // activation to another program by itself.
+    if (!anotherProgramIsActive()) {
+        from.hide();
+        to.show();
+        return;
+    }
+    // The user has gone to another program meanwhile (the program was busy
+    // when the request came): it keeps the activation.
+    const ActivationLeftAlone leftAlone;
+    const bool withoutActivating = to.testAttribute(Qt::WA_ShowWithoutActivating);
+    to.setAttribute(Qt::WA_ShowWithoutActivating);
     from.hide();
     to.show();
+    to.setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
 }
 
 FrameWatch::Change FrameWatch::check(const QWidget& window)

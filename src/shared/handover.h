@@ -20,21 +20,23 @@ namespace zem {
 void HandOverGeometry(const QWidget& from, QWidget& to);
 
 // Hands the geometry of `from` to `to`, then shows `to` instead of `from`
-// (ShowInstead).
-void ShowInPlaceOf(QWidget& from, QWidget& to);
+// (showInstead).
+void showInPlaceOf(QWidget& from, QWidget& to);
 
 // Hides `from` and shows `to`, which has the keyboard in the control that
 // had it when `to` was left (hidden, or greyed before): a window shown
 // again takes up where the user left it. A window shown for the first time
-// has the control its own set-up gave the focus to.
-void ShowInstead(QWidget& from, QWidget& to);
+// has the control its own set-up gave the focus to. While another program
+// has the activation (the user went there while the program was busy),
+// `to` is shown without taking it.
+void showInstead(QWidget& from, QWidget& to);
 
 // Starts keeping the normal place of a window that takes others' places
 // (HandOverGeometry does it for the windows it hands over to): the place it
 // returns to from maximised. A window manager may tell of a maximise by the
 // new geometry before the new state, so the place is known only from the
 // window's own moves and resizes in the normal state.
-void KeepNormalPlace(QWidget& window);
+void keepNormalPlace(QWidget& window);
 
 // These windows lay themselves out from their outer size, frame included.
 // A window manager frames a window only some time after it is first shown;
@@ -45,14 +47,14 @@ void KeepNormalPlace(QWidget& window);
 // that is not maximised has at least the thickest frame it has had (a
 // maximised one may have a thinner frame, which a restored window may still
 // report for a moment).
-QSize WindowFrame(const QWidget& window);
+QSize windowFrame(const QWidget& window);
 // The outer size: the client area with the frame.
-QSize OuterSize(const QWidget& window);
+QSize outerSize(const QWidget& window);
 // Sets the least size of the window's client area: the least outer size
 // less the thickest frame the window has had. A maximised window may have a
 // thinner frame; its least size must never keep the window manager from
 // restoring it to its earlier size.
-void SetLeastOuterSize(QWidget& window, const QSize& leastOuter);
+void setLeastOuterSize(QWidget& window, const QSize& leastOuter);
 
 // A window watches its frame so that it can lay itself out again, with the
 // right least size, once the window manager has framed it (the move of the

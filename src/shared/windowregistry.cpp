@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
 #include "platform/placement.h"
+#include "platform/waiting.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -40,7 +41,8 @@ Registry& registry()
 // it before its first lock has it again when its last lock ends (disabling
 // a window takes the focus from it, and Qt would otherwise give it to the
 // first control in the Tab order; platform/keyboard.h remembers it). While
-// locked, the window keeps its state and place.
+// locked, the window waits on the tool window (platform/waiting.h): what
+// reaches it goes to the tool window, and it keeps its state and place.
 class OwnerLock : public QObject {
 public:
     OwnerLock(QWidget* tool, QWidget* opener)
@@ -49,10 +51,9 @@ public:
         , m_opener(opener)
         , m_locked(opener->window())
         , m_lockedKey(opener->window())
-        , m_keptState(keepStateWhileWaiting(m_locked, [locked = m_locked] { return lockHolder(locked); }))
+        , m_waiting(waitOn(m_locked, [tool = QPointer<QWidget>(tool)]() -> QWidget* { return tool; }))
     {
         tool->installEventFilter(this);
-        m_locked->installEventFilter(this);
         // A locked window that goes away takes its lock with it.
         connect(m_locked, &QObject::destroyed, this, [this] { release(); });
         locks().append(this);
@@ -92,8 +93,6 @@ public:
     {
         if (!locks().removeOne(this))
             return;
-        if (m_locked)
-            m_locked->removeEventFilter(this);
         if (m_tool)
             m_tool->removeEventFilter(this);
         const bool openerStillHeld = std::any_of(locks().cbegin(), locks().cend(), [this](const OwnerLock* lock) {
@@ -103,7 +102,7 @@ public:
             m_opener->setEnabled(true);
         if (m_locked && !isLocked(m_lockedKey) && m_locked->isEnabled())
             restoreKeyboard(m_locked);
-        m_keptState.reset();
+        m_waiting.reset();
         m_opener = nullptr;
         m_locked = nullptr;
     }
@@ -122,70 +121,20 @@ protected:
             release();
             deleteLater();
             if (hadKeyboard && opener && opener->isVisible() && !opener->window()->isMinimized())
-                returnActivationTo(lockHolder(opener));
+                returnActivationTo(opener, Return::AfterClose);
             return false;
         }
-        if (watched == m_tool && event->type() == QEvent::WindowStateChange && m_tool->isMinimized())
-            m_toolMinimised.start();
-        // The newest lock on the window answers for it.
-        if (watched != m_locked || newest(m_lockedKey, false) != this)
-            return false;
-        switch (event->type()) {
-        case QEvent::WindowActivate:
-            // The locked window was activated (clicked, or switched to):
-            // the window the user must answer takes the activation.
-            QTimer::singleShot(0, this, [this] { handOverActivation(OnlyWhileActive); });
-            return false;
-        case QEvent::Close:
-            // A close request from the window's frame (its close box, the
-            // window manager's Alt+F4 or window menu) ends nothing: the
-            // window the user must answer takes the activation, as for a
-            // click. The program's own closes pass.
-            if (!event->spontaneous())
-                return false;
-            event->ignore();
-            QTimer::singleShot(0, this, [this] { handOverActivation(Always); });
-            return true;
-        default:
-            return false;
-        }
+        return false;
     }
 
 private:
-    enum HandOver { OnlyWhileActive, Always };
-
-    void handOverActivation(HandOver when)
-    {
-        if (!m_locked || (when == OnlyWhileActive && !m_locked->isActiveWindow()))
-            return;
-        QWidget* holder = lockHolder(m_locked);
-        if (!holder || holder == m_locked || !holder->isVisible())
-            return;
-        if (holder->isMinimized()) {
-            // A window manager activates the greyed window by itself when
-            // the tool window has just been minimised: that is no request
-            // of the user's to have the tool window back.
-            if (when == OnlyWhileActive && holder == m_tool && m_toolMinimised.isValid()
-                && m_toolMinimised.elapsed() < kJustMinimised)
-                return;
-            holder->showNormal();
-        }
-        holder->raise();
-        returnActivationTo(holder);
-    }
-
-    // How long after the tool window's minimise the activation of the
-    // greyed window counts as the window manager's own.
-    static constexpr int kJustMinimised = 1000;
-
     QPointer<QWidget> m_tool;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_locked;
-    QElapsedTimer m_toolMinimised;
     // The locked window's address, which keys the table also once the
     // window is gone.
     const QWidget* const m_lockedKey;
-    std::unique_ptr<QObject> m_keptState;
+    std::unique_ptr<QObject> m_waiting;
 };
 }
 
@@ -228,7 +177,6 @@ void ownerLock(QWidget* tool, QWidget* opener)
 {
     if (!tool || !opener)
         return;
-    setAnswerWindowLookup(&lockHolder);
     keepAboveOwner(tool, opener);
     // A tool window shown again keeps its lock on the same opener; a lock on
     // another opener ends.

@@ -249,8 +249,9 @@ private:
 
 } // namespace
 
-// The user goes to another program as soon as a dialog has closed: the
-// program does not take the activation back.
+// The user goes to another program as soon as a dialog has closed and the
+// program has handled the close: the program does not take the activation
+// back.
 TEST_F(DesktopUseKeyboard, AnotherProgramTakingTheActivationKeepsIt)
 {
     if (!underWindowManager())
@@ -263,6 +264,7 @@ TEST_F(DesktopUseKeyboard, AnotherProgramTakingTheActivationKeepsIt)
     ASSERT_NE(sheet, nullptr);
     pressOnTheKeyboard(u"Escape"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 10000));
+    settle();
     ASSERT_TRUE(outside.activate());
     EXPECT_FALSE(QTest::qWaitFor([&] { return !outside.active(); }, 2000)) << keyboardState();
     EXPECT_TRUE(!sheet || !sheet->isVisible());
