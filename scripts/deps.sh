@@ -10,9 +10,11 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libzip-dev libfreexl-dev
   # The program asks the window manager which window is active (it gives
-  # the keyboard back only while none of another program is); the window
-  # tests ask the X server where the keyboard is.
-  libxcb1-dev
+  # the keyboard back only while none of another program is) and reads the
+  # X events that tell of a click, a key or the keyboard reaching a window
+  # (the mouse comes through the X Input extension); the window tests ask
+  # the X server where the keyboard is.
+  libxcb1-dev libxcb-xinput-dev
   fonts-dejavu-core fonts-liberation2
   # The desktop-use tests: a virtual display (xprop of x11-utils tells when
   # its window manager is up) under openbox and under xfwm4, which runs in
