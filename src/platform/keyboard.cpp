@@ -13,6 +13,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
+#include <chrono>
+
 namespace zem {
 
 namespace {
@@ -44,6 +48,13 @@ bool somethingStandsOver(const QWidget* target)
 }
 
 // The control that last had the keyboard in each window of the program.
+// Milliseconds on a clock that only goes forward.
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 class KeyboardMemory final : public QObject {
 public:
     explicit KeyboardMemory(QApplication& app)
@@ -73,9 +84,26 @@ protected:
         if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
-                returnActivationTo(w, Return::AfterClose);
+                returnActivationTo(w, returnAfterClosing(w));
         }
+        // Where the activation was when a close request came from the
+        // frame: asked before the window goes, as the window manager may
+        // give it to another program by itself as it goes.
+        if (event->type() == QEvent::Close && event->spontaneous() && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            m_closeRequests.insert(static_cast<QWidget*>(watched), {nowMs(), anotherProgramIsActive()});
         return false;
+    }
+
+public:
+    // Whether another program had the activation when the close request
+    // just now came from the frame of `w`; nullopt when none came.
+    std::optional<bool> elsewhereAtCloseRequest(const QWidget* w) const
+    {
+        const auto it = m_closeRequests.constFind(w);
+        if (it == m_closeRequests.constEnd() || nowMs() - it->at > kJustNow)
+            return std::nullopt;
+        return it->elsewhere;
     }
 
 private:
@@ -85,11 +113,22 @@ private:
             return;
         QWidget* top = now->window();
         if (!m_last.contains(top))
-            connect(top, &QObject::destroyed, this, [this, top] { m_last.remove(top); });
+            connect(top, &QObject::destroyed, this, [this, top] {
+                m_last.remove(top);
+                m_closeRequests.remove(top);
+            });
         m_last.insert(top, now);
     }
 
+    // A close request counts for the close that follows at once.
+    static constexpr qint64 kJustNow = 1000;
+    struct CloseRequest {
+        qint64 at;
+        bool elsewhere;
+    };
+
     QHash<const QWidget*, QPointer<QWidget>> m_last;
+    QHash<const QWidget*, CloseRequest> m_closeRequests;
 };
 
 bool canHaveKeyboard(const QWidget* control, const QWidget* top)
@@ -271,6 +310,14 @@ void restoreKeyboard(QWidget* window)
         control->setFocus(Qt::OtherFocusReason);
     else if (control && control->window()->isActiveWindow() && QApplication::focusWidget() != control)
         control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+Return returnAfterClosing(QWidget* closing)
+{
+    const KeyboardMemory* memory = KeyboardMemory::instance();
+    const std::optional<bool> atRequest =
+        memory && closing ? memory->elsewhereAtCloseRequest(closing->window()) : std::nullopt;
+    return atRequest.value_or(anotherProgramIsActive()) ? Return::AfterHandler : Return::AfterClose;
 }
 
 void returnActivationTo(QWidget* window, Return why)

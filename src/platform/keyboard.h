@@ -51,6 +51,14 @@ void restoreKeyboard(QWidget* window);
 enum class Return { AfterHandler, AfterClose };
 void returnActivationTo(QWidget* window, Return why = Return::AfterHandler);
 
+// The return owed as the program hides `closing`, which has the
+// activation: AfterClose, unless the user had gone to another program
+// before the program closed it (it was busy when the close was asked):
+// AfterHandler then, which leaves that program the activation. Asked at
+// once, before the window manager has seen the window go; for a close
+// asked from the window's frame, as the request came.
+Return returnAfterClosing(QWidget* closing);
+
 // While it lives, the program gives no window the activation, nor back: a
 // window shown or hidden meanwhile leaves it where it is (with another
 // program, say).

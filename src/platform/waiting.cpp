@@ -5,7 +5,6 @@
 #include "windowsystem.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -13,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <chrono>
 
 namespace zem {
 
@@ -23,20 +24,17 @@ namespace {
 constexpr qint64 kJustMinimised = 1000;
 constexpr char kMinimisedAt[] = "zemMinimisedAt";
 
-QElapsedTimer& clock()
+// Milliseconds on a clock that only goes forward.
+qint64 nowMs()
 {
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool justMinimised(const QWidget* w)
 {
     const QVariant at = w->property(kMinimisedAt);
-    return at.isValid() && clock().elapsed() - at.toLongLong() < kJustMinimised;
+    return at.isValid() && nowMs() - at.toLongLong() < kJustMinimised;
 }
 
 class Waiter;
@@ -127,14 +125,26 @@ QWidget* waitsOn(const QWidget* top)
     return nullptr;
 }
 
+// Whether a window other than `waiting` has the activation now: another
+// program's, or another shown window of the program.
+bool activatedElsewhere(const QWidget* waiting)
+{
+    if (anotherProgramIsActive())
+        return true;
+    const QWidget* active = QApplication::activeWindow();
+    return active && active != waiting && active->isVisible() && !active->isMinimized();
+}
+
 // The window to answer takes what reached the waiting window.
 void handOver(QWidget* waiting, Reach reach)
 {
     if (!waiting || !waitsOn(waiting))
         return;
     // The window manager may pass the activation through a window on its
-    // way: only a waiting window that keeps it passes it on.
-    if (reach == Reach::Activation && !windowSystemKeyboardIn(waiting))
+    // way: a waiting window that has lost it to another window by now
+    // passes nothing on. (One that lost it to none, as a window manager
+    // restoring a window with its dialog may leave it, passes it on.)
+    if (reach == Reach::Activation && !windowSystemKeyboardIn(waiting) && activatedElsewhere(waiting))
         return;
     QWidget* answer = answerWindow(waiting);
     if (!answer || answer == waiting || !answer->isVisible())
@@ -193,7 +203,7 @@ private:
         auto* w = static_cast<QWidget*>(watched);
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         if ((w->windowState() & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
-            w->setProperty(kMinimisedAt, clock().elapsed());
+            w->setProperty(kMinimisedAt, nowMs());
     }
 };
 
@@ -205,7 +215,6 @@ void startWaitingWindows()
     if (!qApp || startedOn == qApp)
         return;
     startedOn = qApp;
-    clock();
     qApp->installEventFilter(new Rules(qApp));
     // Input to a window held up by a modal dialog never reaches Qt's
     // events: the window system tells of it.

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -198,6 +199,22 @@ void activateForTheUser(QWidget* w)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
+
+void showWithoutActivating(QWidget& w)
+{
+    const bool before = w.testAttribute(Qt::WA_ShowWithoutActivating);
+    w.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Qt reads the attribute when it makes the native window; a window made
+    // before is read from this property of its native window as it shows.
+    QWindow* handle = w.windowHandle();
+    const QVariant property = handle ? handle->property("_q_showWithoutActivating") : QVariant();
+    if (handle)
+        handle->setProperty("_q_showWithoutActivating", true);
+    w.show();
+    if (handle)
+        handle->setProperty("_q_showWithoutActivating", property);
+    w.setAttribute(Qt::WA_ShowWithoutActivating, before);
 }
 
 void listenToTheWindowSystem(ReachListener listener)

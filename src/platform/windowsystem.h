@@ -29,6 +29,10 @@ bool windowSystemKeyboardIn(const QWidget* w);
 // shown) is activated by Qt's own request once it is mapped.
 void activateForTheUser(QWidget* w);
 
+// Shows the top-level window `w` without activating it: the window
+// manager is told that the user did not ask for it (its user time is 0).
+void showWithoutActivating(QWidget& w);
+
 // What reaches a window from the user through the window system: the
 // keyboard given to it (a click on it, the task switcher), a mouse press or
 // a key in it, a close request from its frame. The program hears of them

@@ -228,11 +228,8 @@ void showInstead(QWidget& from, QWidget& to)
     // The user has gone to another program meanwhile (the program was busy
     // when the request came): it keeps the activation.
     const ActivationLeftAlone leftAlone;
-    const bool withoutActivating = to.testAttribute(Qt::WA_ShowWithoutActivating);
-    to.setAttribute(Qt::WA_ShowWithoutActivating);
     from.hide();
-    to.show();
-    to.setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+    showWithoutActivating(to);
 }
 
 FrameWatch::Change FrameWatch::check(const QWidget& window)

@@ -5,13 +5,11 @@
 #include "platform/placement.h"
 #include "platform/waiting.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -117,11 +115,12 @@ protected:
             // but the window system's keyboard is still in it.)
             const bool hadKeyboard = m_tool->isActiveWindow()
                 || (m_tool->windowHandle() && QGuiApplication::focusWindow() == m_tool->windowHandle());
+            const Return why = hadKeyboard ? returnAfterClosing(m_tool) : Return::AfterHandler;
             QPointer<QWidget> opener = m_opener;
             release();
             deleteLater();
             if (hadKeyboard && opener && opener->isVisible() && !opener->window()->isMinimized())
-                returnActivationTo(opener, Return::AfterClose);
+                returnActivationTo(opener, why);
             return false;
         }
         return false;

@@ -17,11 +17,9 @@
 #include "shared/windowregistry.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -187,67 +185,6 @@ TEST_F(DesktopUseKeyboard, ADialogOpenedJustAfterAnotherClosedKeepsTheKeys)
     expectTypedInto(unit, u"ugugug"_s, unit->text() + u"ugugug"_s, true);
     EXPECT_TRUE(hasKeyboard(options)) << keyboardState();
 }
-
-namespace {
-
-// A window of another program on the display: xmessage.
-class OutsideWindow {
-public:
-    OutsideWindow()
-    {
-        m_process.start(u"xmessage"_s, {u"-title"_s, kTitle, u"-geometry"_s, u"+900+700"_s, u"Another program"_s});
-        (void)QTest::qWaitFor([this] { return !(m_id = find()).isEmpty(); }, 10000);
-    }
-    ~OutsideWindow()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString id() const { return m_id; }
-
-    // Activated as a click on it would, and awaited without letting the
-    // program run meanwhile: a user's click comes after the program has
-    // done what the closed dialog asked.
-    bool activate() const
-    {
-        QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-a"_s, m_id});
-        QElapsedTimer waited;
-        waited.start();
-        while (!active() && waited.elapsed() < 5000)
-            QTest::qSleep(20);
-        return active();
-    }
-
-    bool active() const
-    {
-        QProcess p;
-        p.start(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s});
-        p.waitForFinished(5000);
-        const QString answer = QString::fromLocal8Bit(p.readAllStandardOutput());
-        bool ok = false;
-        const qulonglong active = answer.section(u'#', 1).section(u',', 0, 0).trimmed().toULongLong(&ok, 16);
-        return ok && active == m_id.toULongLong(nullptr, 16);
-    }
-
-private:
-    static inline const QString kTitle = u"Zem Line test: another program"_s;
-
-    QString find() const
-    {
-        QProcess p;
-        p.start(u"wmctrl"_s, {u"-l"_s});
-        p.waitForFinished(5000);
-        for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n'))
-            if (line.endsWith(kTitle))
-                return line.section(u' ', 0, 0);
-        return {};
-    }
-
-    QProcess m_process;
-    QString m_id;
-};
-
-} // namespace
 
 // The user goes to another program as soon as a dialog has closed and the
 // program has handled the close: the program does not take the activation

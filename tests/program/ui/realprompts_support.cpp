@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -66,6 +67,16 @@ void RealPrompts::answerNextPromptOnTheKeyboard(const QString& keys, QString* se
         if (!typed.isEmpty())
             typeOnTheKeyboard(typed);
         pressOnTheKeyboard(keys);
+    });
+}
+
+void RealPrompts::actOnNextPrompt(std::function<void(QDialog*)> act, QString* seen)
+{
+    answerWhenItHasTheKeyboard(seen, [act = std::move(act)](QDialog* prompt) {
+        const QPointer<QDialog> shown = prompt;
+        act(prompt);
+        if (shown && shown->isVisible())
+            shown->reject();
     });
 }
 

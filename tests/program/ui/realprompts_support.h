@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <memory>
+
+class QDialog;
 
 namespace zem::test {
 
@@ -27,6 +30,11 @@ public:
     // the keyboard too.
     // `typed`, when given, is typed on it first (a file name).
     static void answerNextPromptOnTheKeyboard(const QString& keys, QString* seen, const QString& typed = {});
+
+    // `act` runs on the next prompt once it has the keyboard, for Qt and
+    // the window system; `seen` receives its text or title. A prompt still
+    // open when `act` returns is closed unanswered.
+    static void actOnNextPrompt(std::function<void(QDialog*)> act, QString* seen);
 
 private:
     std::unique_ptr<Prompts> m_scripted;

@@ -3,6 +3,7 @@
 #include "program_support.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QKeySequence>
@@ -27,6 +28,17 @@ QString run(const QString& program, const QStringList& arguments)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << program.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
     return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The window the window manager counts as active; 0 for none.
+WId activeWindowId()
+{
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x600021" (some window
+    // managers add ", 0x0").
+    const QString answer = run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s});
+    bool ok = false;
+    const WId active = answer.section(u'#', 1).section(u',', 0, 0).trimmed().toULongLong(&ok, 16);
+    return ok ? active : 0;
 }
 
 } // namespace
@@ -144,12 +156,86 @@ bool activeForTheWindowManager(QWidget* w)
         return false;
     if (!underWindowManager())
         return hasKeyboard(w);
-    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x600021" (some window
-    // managers add ", 0x0").
-    const QString answer = run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s});
-    bool ok = false;
-    const WId active = answer.section(u'#', 1).section(u',', 0, 0).trimmed().toULongLong(&ok, 16);
-    return ok && active == w->window()->winId();
+    return activeWindowId() == w->window()->winId();
+}
+
+void minimiseFromFrame(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (underWindowManager()) {
+        run(u"xdotool"_s, {u"windowminimize"_s, windowId(w)});
+        return;
+    }
+    w->window()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+}
+
+void chooseOnTheTaskBar(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (underWindowManager()) {
+        run(u"wmctrl"_s, {u"-i"_s, u"-a"_s, windowId(w)});
+        return;
+    }
+    w->window()->windowHandle()->setWindowStates(Qt::WindowNoState);
+}
+
+namespace {
+const QString kOutsideTitle = u"Zem Line test: another program"_s;
+}
+
+OutsideWindow::OutsideWindow()
+    : m_process(new QProcess)
+{
+    if (!underWindowManager())
+        return;
+    m_process->start(u"xmessage"_s, {u"-title"_s, kOutsideTitle, u"-geometry"_s, u"+900+700"_s, u"Another program"_s});
+    (void)QTest::qWaitFor(
+        [this] {
+            for (const QString& line : run(u"wmctrl"_s, {u"-l"_s}).split(u'\n'))
+                if (line.endsWith(kOutsideTitle))
+                    m_id = line.section(u' ', 0, 0);
+            return !m_id.isEmpty();
+        },
+        10000);
+}
+
+OutsideWindow::~OutsideWindow()
+{
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    delete m_process;
+}
+
+bool OutsideWindow::activate() const
+{
+    if (m_id.isEmpty())
+        return false;
+    run(u"wmctrl"_s, {u"-i"_s, u"-a"_s, m_id});
+    return awaitActive();
+}
+
+bool OutsideWindow::click() const
+{
+    if (m_id.isEmpty())
+        return false;
+    run(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"--window"_s, m_id, u"20"_s, u"10"_s, u"click"_s, u"1"_s});
+    return awaitActive();
+}
+
+bool OutsideWindow::awaitActive() const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!active() && waited.elapsed() < 5000)
+        QTest::qSleep(20);
+    return active();
+}
+
+bool OutsideWindow::active() const
+{
+    if (m_id.isEmpty())
+        return false;
+    return activeWindowId() == m_id.toULongLong(nullptr, 16);
 }
 
 } // namespace zem::test

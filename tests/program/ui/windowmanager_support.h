@@ -8,6 +8,7 @@
 // delivers it.
 
 #include <QPoint>
+#include <QProcess>
 #include <QString>
 #include <QWidget>
 
@@ -62,5 +63,42 @@ void activateAndPressAltF4(QWidget* w);
 // The window the window manager counts as active is `w`'s (offscreen: the
 // window system has given `w`'s window the keyboard).
 bool activeForTheWindowManager(QWidget* w);
+
+// A minimise asked from the window's frame (its minimise button).
+// Offscreen, the window system reports the window minimised.
+void minimiseFromFrame(QWidget* w);
+
+// The window chosen on the task bar (or in the task switcher): the window
+// manager restores it when it is minimised and activates it. Offscreen,
+// the window system reports it restored.
+void chooseOnTheTaskBar(QWidget* w);
+
+// A window of another program on the display (xmessage), shown while it
+// lives. Under a window manager only.
+class OutsideWindow {
+public:
+    OutsideWindow();
+    ~OutsideWindow();
+    OutsideWindow(const OutsideWindow&) = delete;
+    OutsideWindow& operator=(const OutsideWindow&) = delete;
+
+    // Its X window ("0x..."); empty when it did not show.
+    QString id() const { return m_id; }
+
+    // Activated as the window manager's task switcher does, and awaited
+    // without letting the program run meanwhile (the program may be busy).
+    bool activate() const;
+    // A click on it where it is drawn, its activation awaited in the same
+    // way.
+    bool click() const;
+    // The window manager counts it as the active window.
+    bool active() const;
+
+private:
+    bool awaitActive() const;
+
+    QProcess* m_process = nullptr;
+    QString m_id;
+};
 
 } // namespace zem::test
