@@ -3,7 +3,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/desktop.h"
-#include "platform/keyboard.h"
+#include "platform/activation.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "shared/records.h"

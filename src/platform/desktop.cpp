@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include "activation.h"
 #include "keyboard.h"
 #include "waiting.h"
 
@@ -192,6 +193,7 @@ void applyDesktopConventions(QApplication& app)
         app.installEventFilter(keys);
     }
     startKeyboardMemory();
+    startActivationRules();
     startWaitingWindows();
 }
 

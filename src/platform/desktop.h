@@ -27,7 +27,8 @@ inline constexpr double kDialogFontPoints = 8.25;
 // focused command button (push button or tool button) is pressed by Enter
 // as well as by Space, in every window. A button, check box or option
 // button that has the focus always shows it, however the focus came there.
-// Every window remembers where its keyboard was (platform/keyboard.h), and
+// Every window remembers where its keyboard was (platform/keyboard.h), the
+// activation goes back to a usable window (platform/activation.h), and
 // a window that waits on another passes what reaches it to that one
 // (platform/waiting.h).
 void applyDesktopConventions(QApplication& app);

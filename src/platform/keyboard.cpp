@@ -1,67 +1,21 @@
 #include "keyboard.h"
 
-#include "desktop.h"
-#include "waiting.h"
-#include "windowsystem.h"
-
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QHash>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
-
-#include <optional>
-
-#include <chrono>
 
 namespace zem {
 
 namespace {
 
-bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
-
-bool ownedBy(const QWidget* w, const QWidget* owner)
-{
-    // The bound only guards against a loop.
-    for (int depth = 0; depth < 16 && w; ++depth) {
-        w = keptAbove(w);
-        if (w == owner)
-            return true;
-    }
-    return false;
-}
-
-// Another shown window of the program that stands over `target`: a modal
-// dialog, or a window of its own (a dialog, a tool window) opened since.
-bool somethingStandsOver(const QWidget* target)
-{
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != target && shownWindow(modal))
-        return true;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != target && shownWindow(w) && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip
-            && ownedBy(w, target))
-            return true;
-    return false;
-}
-
 // The control that last had the keyboard in each window of the program.
-// Milliseconds on a clock that only goes forward.
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 class KeyboardMemory final : public QObject {
 public:
     explicit KeyboardMemory(QApplication& app)
         : QObject(&app)
     {
         connect(&app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { note(now); });
-        app.installEventFilter(this);
     }
 
     static KeyboardMemory*& instance()
@@ -72,40 +26,6 @@ public:
 
     QWidget* last(const QWidget* window) const { return m_last.value(window); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A window the program hides while Qt counts it as the one with the
-        // keyboard keeps it in Qt's eyes until the window system reports
-        // another: a window whose activation Qt asked for and the window
-        // manager never gave (the window system then reports nothing)
-        // would keep it for good, and keys would go to it unseen. The
-        // window shown in its stead takes it.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle())
-                returnActivationTo(w, returnAfterClosing(w));
-        }
-        // Where the activation was when a close request came from the
-        // frame: asked before the window goes, as the window manager may
-        // give it to another program by itself as it goes.
-        if (event->type() == QEvent::Close && event->spontaneous() && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow())
-            m_closeRequests.insert(static_cast<QWidget*>(watched), {nowMs(), anotherProgramIsActive()});
-        return false;
-    }
-
-public:
-    // Whether another program had the activation when the close request
-    // just now came from the frame of `w`; nullopt when none came.
-    std::optional<bool> elsewhereAtCloseRequest(const QWidget* w) const
-    {
-        const auto it = m_closeRequests.constFind(w);
-        if (it == m_closeRequests.constEnd() || nowMs() - it->at > kJustNow)
-            return std::nullopt;
-        return it->elsewhere;
-    }
-
 private:
     void note(QWidget* now)
     {
@@ -113,22 +33,11 @@ private:
             return;
         QWidget* top = now->window();
         if (!m_last.contains(top))
-            connect(top, &QObject::destroyed, this, [this, top] {
-                m_last.remove(top);
-                m_closeRequests.remove(top);
-            });
+            connect(top, &QObject::destroyed, this, [this, top] { m_last.remove(top); });
         m_last.insert(top, now);
     }
 
-    // A close request counts for the close that follows at once.
-    static constexpr qint64 kJustNow = 1000;
-    struct CloseRequest {
-        qint64 at;
-        bool elsewhere;
-    };
-
     QHash<const QWidget*, QPointer<QWidget>> m_last;
-    QHash<const QWidget*, CloseRequest> m_closeRequests;
 };
 
 bool canHaveKeyboard(const QWidget* control, const QWidget* top)
@@ -136,152 +45,6 @@ bool canHaveKeyboard(const QWidget* control, const QWidget* top)
     return control && control->window() == top && control->focusPolicy() != Qt::NoFocus
         && control->isVisibleTo(top) && control->isEnabledTo(top);
 }
-
-int& leftAlone()
-{
-    static int held = 0;
-    return held;
-}
-
-// One return of the activation: asked when the handler that asked for it
-// has finished, then answering the window manager's own choice for a
-// moment, as it may make that choice after the program's request (when it
-// sees a window go).
-class ActivationReturn final : public QObject {
-public:
-    ActivationReturn(QWidget* window, Return why)
-        : QObject(qApp)
-        , m_from(window)
-        , m_why(why)
-    {
-        m_made.start();
-        // Only the newest return stands: an earlier one asks nothing more.
-        // One that replaces a close's return not yet asked (the handler that
-        // closed a window asks for a return of its own) is that close's.
-        static QPointer<ActivationReturn> newest;
-        if (newest) {
-            if (newest->m_why == Return::AfterClose && !newest->m_target) {
-                m_why = Return::AfterClose;
-                m_made = newest->m_made;
-            }
-            newest->deleteLater();
-        }
-        newest = this;
-        QTimer::singleShot(0, this, [this] {
-            m_target = target(m_why == Return::AfterClose && m_made.elapsed() < kOverruled);
-            if (!m_target) {
-                deleteLater();
-                return;
-            }
-            ask();
-            m_settling.start();
-            connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationReturn::answer);
-            for (const int ms : {kFirstLook, kSecondLook})
-                QTimer::singleShot(ms, this, [this] { look(); });
-            QTimer::singleShot(kSettle, this, [this] { deleteLater(); });
-        });
-    }
-
-private:
-    // How long the window manager's own choice is answered after the
-    // request; a user needs longer to move to another window.
-    static constexpr int kSettle = 1500;
-    static constexpr int kMostAsked = 3;
-    // When the window system is asked whether it has done it.
-    static constexpr int kFirstLook = 150;
-    static constexpr int kSecondLook = 600;
-    // How long after a close another program's activation counts as the
-    // window manager's choice as the closed window went: longer than the
-    // program takes to finish the handler that closed it, shorter than a
-    // user takes to see the window go and move to another program.
-    static constexpr int kOverruled = 1000;
-
-    // The window to activate, or none. `overruling`: another program's
-    // activation is the window manager's choice as a window went.
-    QWidget* target(bool overruling = false) const
-    {
-        QWidget* w = m_from ? m_from->window() : nullptr;
-        // Hidden by now: the window it belongs to is shown in its stead.
-        for (int depth = 0; depth < 16 && w && !w->isVisible(); ++depth)
-            w = keptAbove(w);
-        w = answerWindow(w);
-        if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || (!overruling && anotherProgramIsActive()))
-            return nullptr;
-        return w;
-    }
-
-    void ask()
-    {
-        ++m_asked;
-        restoreKeyboard(m_target);
-        // Asked of the window system itself (QWidget::activateWindow() asks
-        // nothing when Qt already counts the window as active, whatever the
-        // window manager did since), as the user's request: the return
-        // follows the user's own action, which the window manager's
-        // focus-stealing rules must not hold back.
-        activateForTheUser(m_target);
-    }
-
-    // A window manager may refuse a request it gets before it has made its
-    // own choice after a window went, and tell nothing of it (its choice
-    // may be no window at all). The request is made again when the window
-    // system has not given the window the keyboard, while it still is the
-    // window to have it (nothing stands over it, no other program has the
-    // activation) and the user has not gone on to another window.
-    void look()
-    {
-        if (!m_target || m_asked >= kMostAsked || windowSystemKeyboardIn(m_target))
-            return;
-        const QWidget* active = QApplication::activeWindow();
-        if (active && active != m_target && active->isEnabled() && active->isVisible())
-            return;
-        if (m_target == target())
-            ask();
-    }
-
-    // The window manager's choice: a window of the program that cannot
-    // take the keyboard (hidden, or greyed with nothing to hand it on to)
-    // is answered with the request again; the user's own choice (another
-    // usable window, another program) ends the return.
-    void answer(QWindow* now)
-    {
-        if (!m_target || m_asked >= kMostAsked || m_settling.elapsed() > kSettle) {
-            deleteLater();
-            return;
-        }
-        if (!now) {
-            deleteLater();
-            return;
-        }
-        if (now == m_target->windowHandle())
-            return;
-        QWidget* chosen = programWindowOf(now);
-        if (!chosen) {
-            deleteLater();
-            return;
-        }
-        const bool cannotTakeIt = !shownWindow(chosen) || (!chosen->isEnabled() && answerWindow(chosen) == chosen);
-        if (!cannotTakeIt) {
-            // A greyed window hands the activation on by itself; anything
-            // else is the user's choice.
-            if (chosen->isEnabled())
-                deleteLater();
-            return;
-        }
-        if (m_target != target()) {
-            deleteLater();
-            return;
-        }
-        ask();
-    }
-
-    QPointer<QWidget> m_from;
-    Return m_why;
-    QPointer<QWidget> m_target;
-    QElapsedTimer m_made;
-    QElapsedTimer m_settling;
-    int m_asked = 0;
-};
 
 } // namespace
 
@@ -311,23 +74,5 @@ void restoreKeyboard(QWidget* window)
     else if (control && control->window()->isActiveWindow() && QApplication::focusWidget() != control)
         control->setFocus(Qt::ActiveWindowFocusReason);
 }
-
-Return returnAfterClosing(QWidget* closing)
-{
-    const KeyboardMemory* memory = KeyboardMemory::instance();
-    const std::optional<bool> atRequest =
-        memory && closing ? memory->elsewhereAtCloseRequest(closing->window()) : std::nullopt;
-    return atRequest.value_or(anotherProgramIsActive()) ? Return::AfterHandler : Return::AfterClose;
-}
-
-void returnActivationTo(QWidget* window, Return why)
-{
-    if (window && qApp && !leftAlone())
-        new ActivationReturn(window, why);
-}
-
-ActivationLeftAlone::ActivationLeftAlone() { ++leftAlone(); }
-
-ActivationLeftAlone::~ActivationLeftAlone() { --leftAlone(); }
 
 } // namespace zem

@@ -1,7 +1,7 @@
 #include "prompts.h"
 
+#include "activation.h"
 #include "desktop.h"
-#include "keyboard.h"
 #include "placement.h"
 #include "waiting.h"
 #include "windowframe.h"

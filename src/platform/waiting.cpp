@@ -1,10 +1,11 @@
 #include "waiting.h"
 
+#include "activation.h"
 #include "desktop.h"
-#include "keyboard.h"
 #include "windowsystem.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-
-#include <chrono>
 
 namespace zem {
 
@@ -25,11 +24,7 @@ constexpr qint64 kJustMinimised = 1000;
 constexpr char kMinimisedAt[] = "zemMinimisedAt";
 
 // Milliseconds on a clock that only goes forward.
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+qint64 nowMs() { return QDeadlineTimer::current().deadline(); }
 
 bool justMinimised(const QWidget* w)
 {

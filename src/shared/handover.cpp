@@ -1,5 +1,6 @@
 #include "handover.h"
 
+#include "platform/activation.h"
 #include "platform/keyboard.h"
 #include "platform/windowsystem.h"
 

@@ -1,6 +1,7 @@
 #include "windowregistry.h"
 
 #include "platform/desktop.h"
+#include "platform/activation.h"
 #include "platform/keyboard.h"
 #include "platform/placement.h"
 #include "platform/waiting.h"
