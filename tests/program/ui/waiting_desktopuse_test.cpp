@@ -9,14 +9,17 @@
 #include "realprompts_support.h"
 #include "windowmanager_support.h"
 
+#include "comparison/rtvoutwindow.h"
 #include "linedata/mainwindow.h"
 #include "shared/windowregistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -93,12 +96,13 @@ TEST_F(DesktopUseWaiting, AMinimisedToolWindowComesBackAtTheFirstClickOrKeyOnIts
 
 namespace {
 
+class DesktopUseWaitingOnAPrompt;
+
 // A prompt over a window, and the key that answers it.
 struct PromptCase {
     const char* name;
-    // Opens the window the prompt is asked from (the main window when it
-    // returns it as it is).
-    std::function<QWidget*(ProgramTest&, MainWindow*)> window;
+    // Opens the window the prompt is asked from.
+    std::function<QWidget*(DesktopUseWaitingOnAPrompt&)> window;
     // Asks the prompt, as the user does.
     std::function<void(QWidget*)> ask;
     const char* answer;
@@ -106,13 +110,49 @@ struct PromptCase {
 
 class DesktopUseWaitingOnAPrompt : public DesktopUseWaiting, public ::testing::WithParamInterface<PromptCase> {
 public:
+    QWidget* mainWindow() { return main; }
+
     // The tool window opened by the main window's button.
-    static QWidget* toolWindow(MainWindow* main, const char* button, const QString& name)
+    QWidget* toolWindow(const char* button, const QString& name)
     {
-        clickOnTheScreen(main->findChild<QToolButton*>(QString::fromLatin1(button)));
+        clickOnTheScreen(mainButton(button));
         return shownWithKeyboard(name);
     }
+
+    // The relative toxicity window, back from the comparison it ran.
+    QWidget* relativeToxicity()
+    {
+        RtvoutWindow* rtvout = runComparison();
+        if (!rtvout || !shownWithKeyboard(u"Rtvout"_s))
+            return nullptr;
+        clickOnTheScreen(child<QToolButton>(rtvout, "Command11"));
+        return shownWithKeyboard(u"rtvin"_s);
+    }
+
+    // Customize line, opened from the graph of a comparison.
+    QWidget* customizeLine()
+    {
+        RtvoutWindow* rtvout = runComparison();
+        if (!rtvout)
+            return nullptr;
+        clickTab(child<QTabWidget>(rtvout, "Tab1"), 1);
+        return opened(child<QToolButton>(rtvout, "ComLineColor"), "FormCustomLine");
+    }
 };
+
+// The button of that name in `w`, clicked where it is drawn.
+void clickButton(QWidget* w, const char* name)
+{
+    clickOnTheScreen(w->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+}
+
+// Extrapolation & Interpolation refuses a letter with "only numbers".
+QWidget* extrapolation(DesktopUseWaitingOnAPrompt& t) { return t.toolWindow("Command1", u"predicform"_s); }
+void typeALetter(QWidget* extrapolation)
+{
+    clickOnTheScreen(extrapolation->findChild<QLineEdit*>(u"Text1"_s));
+    typeOnTheKeyboard(u"x"_s);
+}
 
 } // namespace
 
@@ -121,7 +161,7 @@ public:
 TEST_P(DesktopUseWaitingOnAPrompt, AClickOnTheWindowBehindLeavesThePromptTheKeys)
 {
     const PromptCase& c = GetParam();
-    QPointer<QWidget> behind = c.window(*this, main);
+    QPointer<QWidget> behind = c.window(*this);
     ASSERT_NE(behind, nullptr) << keyboardState();
     RealPrompts real;
     QString seen;
@@ -147,27 +187,15 @@ TEST_P(DesktopUseWaitingOnAPrompt, AClickOnTheWindowBehindLeavesThePromptTheKeys
 INSTANTIATE_TEST_SUITE_P(
     Prompts, DesktopUseWaitingOnAPrompt,
     ::testing::Values(
-        PromptCase{"MessageBoxOverATool",
-                   [](ProgramTest&, MainWindow* main) {
-                       return DesktopUseWaitingOnAPrompt::toolWindow(main, "Command1", u"predicform"_s);
-                   },
-                   [](QWidget* extrapolation) {
-                       clickOnTheScreen(extrapolation->findChild<QLineEdit*>(u"Text1"_s));
-                       typeOnTheKeyboard(u"x"_s); // "only numbers"
-                   },
-                   "Return"},
-        PromptCase{"MessageBoxAnsweredByEscape",
-                   [](ProgramTest&, MainWindow* main) {
-                       return DesktopUseWaitingOnAPrompt::toolWindow(main, "Command1", u"predicform"_s);
-                   },
-                   [](QWidget* extrapolation) {
-                       clickOnTheScreen(extrapolation->findChild<QLineEdit*>(u"Text1"_s));
-                       typeOnTheKeyboard(u"x"_s);
-                   },
-                   "Escape"},
-        PromptCase{"OpenFileDialogOverTheMainWindow", [](ProgramTest&, MainWindow* main) -> QWidget* { return main; },
-                   [](QWidget* main) { clickOnTheScreen(main->findChild<QToolButton*>(u"CommandOpen"_s)); },
-                   "Escape"}),
+        PromptCase{"MessageBoxAnsweredByEnter", extrapolation, typeALetter, "Return"},
+        PromptCase{"MessageBoxAnsweredByEscape", extrapolation, typeALetter, "Escape"},
+        PromptCase{"OpenFileDialogOverTheMainWindow", [](DesktopUseWaitingOnAPrompt& t) { return t.mainWindow(); },
+                   [](QWidget* main) { clickButton(main, "CommandOpen"); }, "Escape"},
+        PromptCase{"InputBoxOverTheRelativeToxicityWindow",
+                   [](DesktopUseWaitingOnAPrompt& t) { return t.relativeToxicity(); },
+                   [](QWidget* rtvin) { clickButton(rtvin, "Command9"); }, "Escape"},
+        PromptCase{"ColourDialogOverCustomizeLine", [](DesktopUseWaitingOnAPrompt& t) { return t.customizeLine(); },
+                   [](QWidget* custom) { clickButton(custom, "Command1"); }, "Escape"}),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
 // A tool window closed while it has the activation leaves it to the window
