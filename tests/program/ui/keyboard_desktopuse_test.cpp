@@ -35,14 +35,6 @@ namespace {
 
 class DesktopUseKeyboard : public ProgramTest {
 protected:
-    // The shown window of that name once it has the keyboard, for Qt and
-    // for the window system; nullptr when that does not come.
-    static QWidget* shownWithKeyboard(const QString& name)
-    {
-        QWidget* w = nullptr;
-        return QTest::qWaitFor([&] { return (w = shownWindow(name)) && hasKeyboard(w); }, 10000) ? w : nullptr;
-    }
-
     // A click where `box` is drawn, the caret taken to its end when asked,
     // and `typed` on the display's keyboard: the box then reads `expected`.
     static void expectTypedInto(QLineEdit* box, const QString& typed, const QString& expected, bool toTheEnd = false)

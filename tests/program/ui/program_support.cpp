@@ -59,6 +59,12 @@ bool hasKeyboard(QWidget* w)
         && QGuiApplication::focusWindow() == w->window()->windowHandle() && windowSystemFocusIn(w);
 }
 
+QWidget* shownWithKeyboard(const QString& name)
+{
+    QWidget* w = nullptr;
+    return QTest::qWaitFor([&] { return (w = shownWindow(name)) && hasKeyboard(w); }, 10000) ? w : nullptr;
+}
+
 // The clicks and keys of a test reach the program without the X server:
 // they carry no server time, so the time Qt asks the focus with can be
 // older than the window manager's last focus change, and the X server then

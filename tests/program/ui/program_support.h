@@ -56,6 +56,10 @@ QString comparisonFixture(const char* name);
 // window in between leaves Qt's focus on a window that is gone.)
 bool hasKeyboard(QWidget* w);
 
+// The shown window of that name once it has the keyboard, for Qt and for
+// the window system; nullptr when that does not come within 10 s.
+QWidget* shownWithKeyboard(const QString& name);
+
 // The window activated as the window manager activates it (Alt+Tab), and
 // its activation awaited: under a window manager it comes later.
 void activate(QWidget* w);

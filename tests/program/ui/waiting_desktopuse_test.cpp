@@ -35,14 +35,6 @@ namespace {
 
 class DesktopUseWaiting : public ProgramTest {
 protected:
-    // The shown window of that name once it has the keyboard, for Qt and
-    // for the window system; nullptr when that does not come.
-    static QWidget* shownWithKeyboard(const QString& name)
-    {
-        QWidget* w = nullptr;
-        return QTest::qWaitFor([&] { return (w = shownWindow(name)) && hasKeyboard(w); }, 10000) ? w : nullptr;
-    }
-
     // A point of `w`'s window that a dialog centred over it leaves free.
     static QPoint besideTheMiddle(QWidget* w) { return {8, w->height() - 8}; }
 };
