@@ -29,9 +29,10 @@ void resetWindowRegistry();
 // it is open and enables it again when it closes, however it is closed:
 // when its own code hides or closes it, or it is destroyed. A minimise or a
 // restore of either window leaves the lock as it is. The tool window stays
-// above the opener's shown window (keepAboveOwner), and activating the
-// opener's window while it is locked (a click on it, the window manager's
-// task switcher) activates the tool window in its place. A locked window
+// above the opener's shown window (keepAboveOwner), and the opener's window
+// waits on it (platform/waiting.h): a click or a key in it, or its
+// activation (the window manager's task switcher), activates the tool
+// window in its place, restored when it was minimised. A locked window
 // takes nothing from its frame either: a close request (close box, Alt+F4,
 // window menu) ends nothing, and it keeps its state and place (a maximise,
 // an un-maximise or a full screen is undone); the tool window takes the
