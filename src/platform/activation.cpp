@@ -152,8 +152,6 @@ public:
             ask();
             m_settling.start();
             connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationReturn::answer);
-            for (const int ms : {kFirstLook, kSecondLook})
-                QTimer::singleShot(ms, this, [this] { look(); });
             QTimer::singleShot(kSettle, this, [this] { deleteLater(); });
         });
     }
@@ -163,9 +161,6 @@ private:
     // request; a user needs longer to move to another window.
     static constexpr int kSettle = 1500;
     static constexpr int kMostAsked = 3;
-    // When the window system is asked whether it has done it.
-    static constexpr int kFirstLook = 150;
-    static constexpr int kSecondLook = 600;
     // How long after a close another program's activation counts as the
     // window manager's choice as the closed window went: longer than the
     // program takes to finish the handler that closed it, shorter than a
@@ -196,23 +191,6 @@ private:
         // follows the user's own action, which the window manager's
         // focus-stealing rules must not hold back.
         activateForTheUser(m_target);
-    }
-
-    // A window manager may refuse a request it gets before it has made its
-    // own choice after a window went, and tell nothing of it (its choice
-    // may be no window at all). The request is made again when the window
-    // system has not given the window the keyboard, while it still is the
-    // window to have it (nothing stands over it, no other program has the
-    // activation) and the user has not gone on to another window.
-    void look()
-    {
-        if (!m_target || m_asked >= kMostAsked || windowSystemKeyboardIn(m_target))
-            return;
-        const QWidget* active = QApplication::activeWindow();
-        if (active && active != m_target && active->isEnabled() && active->isVisible())
-            return;
-        if (m_target == target())
-            ask();
     }
 
     // The window manager's choice: a window of the program that cannot

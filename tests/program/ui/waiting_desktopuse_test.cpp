@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,9 +42,9 @@ protected:
 
 } // namespace
 
-// A tool window minimised from its frame comes back at the first click or
-// key on the greyed window it leaves behind, with the keyboard where it
-// was. (One window manager activates the greyed window as the tool window
+// A tool window minimised from its frame stays minimised, and comes back
+// at the first click or key on the greyed window it leaves behind, with the
+// keyboard where it was. (One window manager activates the greyed window as the tool window
 // goes, and a click on a window already active tells Qt nothing; another
 // minimises the greyed window with it: the user brings it back first.)
 TEST_F(DesktopUseWaiting, AMinimisedToolWindowComesBackAtTheFirstClickOrKeyOnItsOwner)
@@ -60,9 +61,12 @@ TEST_F(DesktopUseWaiting, AMinimisedToolWindowComesBackAtTheFirstClickOrKeyOnIts
 
         minimiseFromFrame(probit);
         ASSERT_TRUE(QTest::qWaitFor([&] { return probit->isMinimized(); }, 10000));
-        // A window manager that minimises the greyed window too does so
-        // in a moment.
-        (void)QTest::qWaitFor([&] { return main->isMinimized(); }, 1500);
+        // It stays minimised while the window manager settles the
+        // activation on what is left (one activates the greyed window,
+        // which must not hand the activation straight back to it; another
+        // minimises the greyed window too), also on a busy machine.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !probit || !probit->isMinimized(); }, 3000))
+            << "the minimised window came back by itself (" << keyboardState() << ")";
         if (main->isMinimized()) {
             chooseOnTheTaskBar(main);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isMinimized() && main->windowHandle()->isExposed(); },
@@ -190,11 +194,46 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QWidget* custom) { clickButton(custom, "Command1"); }, "Escape"}),
     [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
+// The program is slower than the window manager as a window goes: once the
+// tool window has been hidden it handles nothing more until the window
+// manager has made its own choice, another program's window (the one the
+// user visited before), or 600 ms have passed.
+class SlowerThanTheWindowManager final : public QObject {
+public:
+    SlowerThanTheWindowManager(QWidget* tool, const OutsideWindow& outside)
+        : m_outside(outside)
+    {
+        tool->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !m_waited) {
+            m_waited = true;
+            QElapsedTimer waited;
+            waited.start();
+            while (!m_outside.active() && waited.elapsed() < 600)
+                QTest::qSleep(20);
+        }
+        return false;
+    }
+
+private:
+    const OutsideWindow& m_outside;
+    bool m_waited = false;
+};
+
+} // namespace
+
 // A tool window closed while it has the activation leaves it to the window
-// underneath, even when the window manager's own choice as it goes falls
-// on another program the user visited before: the keys typed next go to
-// the main window's box that had them. Closed from its frame (Probit) and
-// by its own Cancel (the information sheet).
+// underneath, even when the window manager's own choice as it goes falls on
+// another program the user visited before, and comes before the program
+// has handled the close: the keys typed next go to the main window's box
+// that had them. Closed from its frame (Probit) and by its own Cancel (the
+// information sheet).
 TEST_F(DesktopUseWaiting, AToolWindowClosedWithTheActivationLeavesItToTheWindowUnderneath)
 {
     if (!underWindowManager())
@@ -219,6 +258,7 @@ TEST_F(DesktopUseWaiting, AToolWindowClosedWithTheActivationLeavesItToTheWindowU
         ASSERT_NE(opened, nullptr) << keyboardState();
         ASSERT_TRUE(outside.click());
         activate(opened);
+        const SlowerThanTheWindowManager slower(opened, outside);
         if (tool.byCancel)
             clickOnTheScreen(child<QPushButton>(opened, "Command2"));
         else
