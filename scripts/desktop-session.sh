@@ -4,8 +4,8 @@
 #
 #   scripts/desktop-session.sh [openbox|xfwm4] COMMAND [ARGS...]
 #
-# The command gets DISPLAY and QT_QPA_PLATFORM=xcb; its exit status is the
-# script's. Each session takes a free display number of its own from a high
+# The command gets DISPLAY, QT_QPA_PLATFORM=xcb and a session bus; its exit
+# status is the script's. Each session takes a free display number of its own from a high
 # range, so sessions run side by side and leave the low numbers to X servers
 # started by hand. The tests use it to run the desktop-use tests, where the
 # window manager minimises, activates and places the windows.
@@ -96,7 +96,12 @@ until wm_running; do
   sleep 0.05
 done
 
-"$@"
+# The command in a session bus of its own, as a desktop user's programs
+# have one. Without a bus, Qt on X asks libdbus for the session bus anyway
+# (for the accessibility bus), and libdbus, finding no dbus-launch to start
+# one, loses the 1 KB it read the failure into: the sanitizer runs report
+# that as a leak of every desktop-use test.
+dbus-run-session -- "$@"
 status=$?
 if [ "$status" -ne 0 ] && ! kill -0 "$wpid" 2>/dev/null; then
   wm_died "ended during the run"
