@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <optional>
 
@@ -23,36 +22,12 @@ namespace {
 
 bool shownWindow(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
-bool ownedBy(const QWidget* w, const QWidget* owner)
-{
-    // The bound only guards against a loop.
-    for (int depth = 0; depth < 16 && w; ++depth) {
-        w = keptAbove(w);
-        if (w == owner)
-            return true;
-    }
-    return false;
-}
-
-// Another shown window of the program that stands over `target`: a modal
-// dialog, or a window of its own (a dialog, a tool window) opened since.
-bool somethingStandsOver(const QWidget* target)
-{
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != target && shownWindow(modal))
-        return true;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != target && shownWindow(w) && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip
-            && ownedBy(w, target))
-            return true;
-    return false;
-}
-
 // Milliseconds on a clock that only goes forward.
 qint64 nowMs() { return QDeadlineTimer::current().deadline(); }
 
 // The windows of the program that close: a window hidden while it has the
-// keyboard hands it on, and where the activation was when a close request
-// came from a window's frame is kept for the close that follows.
+// keyboard hands it on, and where the activation was when a window was
+// asked to close is kept for the close that follows.
 class Closes final : public QObject {
 public:
     explicit Closes(QApplication& app)
@@ -67,8 +42,8 @@ public:
         return closes;
     }
 
-    // Whether another program had the activation when the close request
-    // just now came from the frame of `w`; nullopt when none came.
+    // Whether another program had the activation when `w` was asked to
+    // close just now; nullopt when it was not.
     std::optional<bool> elsewhereAtCloseRequest(const QWidget* w) const
     {
         const auto it = m_requests.constFind(w);
@@ -93,9 +68,11 @@ protected:
         if (event->type() == QEvent::Hide && !event->spontaneous() && w->windowHandle()
             && QGuiApplication::focusWindow() == w->windowHandle())
             returnActivationTo(w, returnAfterClosing(w));
-        // Asked before the window goes, as the window manager may give the
-        // activation to another program by itself as it goes.
-        if (event->type() == QEvent::Close && event->spontaneous()) {
+        // Asked before the window goes (a close from the frame or by the
+        // program's close() comes before the window is hidden), as the
+        // window manager may give the activation to another program by
+        // itself as it goes.
+        if (event->type() == QEvent::Close) {
             if (!m_requests.contains(w))
                 connect(w, &QObject::destroyed, this, [this, w] { m_requests.remove(w); });
             m_requests.insert(w, {nowMs(), anotherProgramIsActive()});
@@ -119,10 +96,8 @@ int& leftAlone()
     return held;
 }
 
-// One return of the activation: asked when the handler that asked for it
-// has finished, then answering the window manager's own choice for a
-// moment, as it may make that choice after the program's request (when it
-// sees a window go).
+// One return of the activation, asked once, when the handler that asked
+// for it has finished.
 class ActivationReturn final : public QObject {
 public:
     ActivationReturn(QWidget* window, Return why)
@@ -131,36 +106,21 @@ public:
         , m_why(why)
     {
         m_made.start();
-        // Only the newest return stands: an earlier one asks nothing more.
-        // One that replaces a close's return not yet asked (the handler that
-        // closed a window asks for a return of its own) is that close's.
-        static QPointer<ActivationReturn> newest;
-        if (newest) {
-            if (newest->m_why == Return::AfterClose && !newest->m_target) {
-                m_why = Return::AfterClose;
-                m_made = newest->m_made;
-            }
-            newest->deleteLater();
-        }
-        newest = this;
         QTimer::singleShot(0, this, [this] {
-            m_target = target(m_why == Return::AfterClose && m_made.elapsed() < kOverruled);
-            if (!m_target) {
-                deleteLater();
-                return;
+            if (QWidget* to = target(m_why == Return::AfterClose && m_made.elapsed() < kOverruled)) {
+                restoreKeyboard(to);
+                // Asked of the window system itself (QWidget::activateWindow()
+                // asks nothing when Qt already counts the window as active,
+                // whatever the window manager did since), as the user's
+                // request: the return follows the user's own action, which the
+                // window manager's focus-stealing rules must not hold back.
+                activateForTheUser(to);
             }
-            ask();
-            m_settling.start();
-            connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationReturn::answer);
-            QTimer::singleShot(kSettle, this, [this] { deleteLater(); });
+            deleteLater();
         });
     }
 
 private:
-    // How long the window manager's own choice is answered after the
-    // request; a user needs longer to move to another window.
-    static constexpr int kSettle = 1500;
-    static constexpr int kMostAsked = 3;
     // How long after a close another program's activation counts as the
     // window manager's choice as the closed window went: longer than the
     // program takes to finish the handler that closed it, shorter than a
@@ -169,72 +129,22 @@ private:
 
     // The window to activate, or none. `overruling`: another program's
     // activation is the window manager's choice as a window went.
-    QWidget* target(bool overruling = false) const
+    QWidget* target(bool overruling) const
     {
         QWidget* w = m_from ? m_from->window() : nullptr;
         // Hidden by now: the window it belongs to is shown in its stead.
         for (int depth = 0; depth < 16 && w && !w->isVisible(); ++depth)
             w = keptAbove(w);
+        // Waiting on another window: that one.
         w = answerWindow(w);
-        if (!shownWindow(w) || !w->isEnabled() || somethingStandsOver(w) || (!overruling && anotherProgramIsActive()))
+        if (!shownWindow(w) || !w->isEnabled() || (!overruling && anotherProgramIsActive()))
             return nullptr;
         return w;
     }
 
-    void ask()
-    {
-        ++m_asked;
-        restoreKeyboard(m_target);
-        // Asked of the window system itself (QWidget::activateWindow() asks
-        // nothing when Qt already counts the window as active, whatever the
-        // window manager did since), as the user's request: the return
-        // follows the user's own action, which the window manager's
-        // focus-stealing rules must not hold back.
-        activateForTheUser(m_target);
-    }
-
-    // The window manager's choice: a window of the program that cannot
-    // take the keyboard (hidden, or greyed with nothing to hand it on to)
-    // is answered with the request again; the user's own choice (another
-    // usable window, another program) ends the return.
-    void answer(QWindow* now)
-    {
-        if (!m_target || m_asked >= kMostAsked || m_settling.elapsed() > kSettle) {
-            deleteLater();
-            return;
-        }
-        if (!now) {
-            deleteLater();
-            return;
-        }
-        if (now == m_target->windowHandle())
-            return;
-        QWidget* chosen = programWindowOf(now);
-        if (!chosen) {
-            deleteLater();
-            return;
-        }
-        const bool cannotTakeIt = !shownWindow(chosen) || (!chosen->isEnabled() && answerWindow(chosen) == chosen);
-        if (!cannotTakeIt) {
-            // A greyed window hands the activation on by itself; anything
-            // else is the user's choice.
-            if (chosen->isEnabled())
-                deleteLater();
-            return;
-        }
-        if (m_target != target()) {
-            deleteLater();
-            return;
-        }
-        ask();
-    }
-
     QPointer<QWidget> m_from;
-    Return m_why;
-    QPointer<QWidget> m_target;
+    const Return m_why;
     QElapsedTimer m_made;
-    QElapsedTimer m_settling;
-    int m_asked = 0;
 };
 
 } // namespace
