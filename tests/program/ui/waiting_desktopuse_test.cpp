@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace zem;
 using namespace zem::test;
@@ -103,6 +104,9 @@ struct PromptCase {
     std::function<void(QWidget*)> ask;
     const char* answer;
 };
+
+// A failing case named in the test's output by its name.
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopUseWaitingOnAPrompt : public DesktopUseWaiting, public ::testing::WithParamInterface<PromptCase> {
 public:
