@@ -61,7 +61,6 @@ public:
 
     QWidget* tool() const { return m_tool; }
     QWidget* opener() const { return m_opener; }
-    QWidget* locked() const { return m_locked; }
 
     // Every lock held, oldest first.
     static QList<OwnerLock*>& locks()
@@ -76,12 +75,11 @@ public:
                            [window](const OwnerLock* lock) { return lock->m_lockedKey == window; });
     }
 
-    // The newest lock on `window` (whose tool window is shown, when
-    // `shownOnly`), if any.
-    static OwnerLock* newest(const QWidget* window, bool shownOnly)
+    // The newest lock on `window` whose tool window is shown, if any.
+    static OwnerLock* newest(const QWidget* window)
     {
         for (auto it = locks().crbegin(); it != locks().crend(); ++it)
-            if ((*it)->m_lockedKey == window && (!shownOnly || ((*it)->m_tool && (*it)->m_tool->isVisible())))
+            if ((*it)->m_lockedKey == window && (*it)->m_tool && (*it)->m_tool->isVisible())
                 return *it;
         return nullptr;
     }
@@ -241,7 +239,7 @@ QWidget* lockHolder(QWidget* w)
     // A chain of locks ends at a window nobody locks; the bound only guards
     // against a loop.
     for (int depth = 0; depth < 16; ++depth) {
-        const OwnerLock* lock = OwnerLock::newest(top, true);
+        const OwnerLock* lock = OwnerLock::newest(top);
         QWidget* tool = lock ? lock->tool() : nullptr;
         if (!tool || tool->window() == top)
             break;
